@@ -514,7 +514,7 @@ int64_t TOddZcFunc::CountCodes(const std::string& betText) {
 }
 
 bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
-                                  std::string* error, int64_t limit) {
+                                  int64_t limit, std::string* error) {
   TOddsBetParts parts;
   if (!SplitOddsBet(betText, parts)) return true;
   const int64_t count = SelectionLineCount(parts.selections);
@@ -524,7 +524,7 @@ bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::s
 }
 
 bool TOddZcFunc::SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
-                                 std::string* error, int64_t limit) {
+                                 int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
   const int64_t count = PassLineCount(bet);
@@ -542,7 +542,7 @@ int64_t TOddZcFunc::SingleLineCount(const std::string& betText) {
 }
 
 bool TOddZcFunc::SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
-                                std::string* error, int64_t limit) {
+                                bool /*commaForm*/, int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
   const int64_t count = SingleLinesOf(bet);
@@ -794,7 +794,7 @@ std::string PoolCodeInput(const std::string& input) {
 }
 
 bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::string>& out,
-                      bool commaForm, std::string* error, int64_t limit) {
+                      bool commaForm, int64_t limit, std::string* error) {
   struct Expansion {
     std::vector<std::vector<std::string>> positions;  // two-digit options
   };

@@ -69,15 +69,17 @@ class TOddZcFunc {
   // Multiplies out the options of every match: one line per single choice.
   // Refuses (false, error set, nothing written) above limit lines.
   static bool SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
-                               std::string* error = nullptr, int64_t limit = kFootballSplitLimit);
+                               int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
   // One line per combination of matches of the pass; the options of each
   // match stay together. Refuses above limit lines.
   static bool SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
-                              std::string* error = nullptr, int64_t limit = kFootballSplitLimit);
+                              int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
   // Passes, then singles of every pass line: the single-bet lines of a bet.
-  // The limit applies to the total number of single lines.
+  // The limit applies to the total number of single lines; commaForm has no
+  // meaning for odds bets and is accepted for the common signature.
   static bool SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
-                             std::string* error = nullptr, int64_t limit = kFootballSplitLimit);
+                             bool commaForm = true, int64_t limit = kFootballSplitLimit,
+                             std::string* error = nullptr);
   // Number of lines SplitToSingles would write (saturated at INT64_MAX).
   static int64_t SingleLineCount(const std::string& betText);
 
@@ -108,5 +110,5 @@ std::string PoolCodeInput(const std::string& input);
 // single combinations and appends them to out; other lines are kept as they
 // are. Refuses (false, error set, nothing appended) above limit lines.
 bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::string>& out,
-                      bool commaForm, std::string* error = nullptr,
-                      int64_t limit = kFootballSplitLimit);
+                      bool commaForm, int64_t limit = kFootballSplitLimit,
+                      std::string* error = nullptr);
