@@ -95,47 +95,11 @@ void ForEachItem(std::string_view s, char sep, F&& f) {
   f(s.substr(start));
 }
 
-// Compact digit form to comma form: 1(23)4 -> 1,23,4.
-std::string CommaForm(std::string_view text) {
-  if (text.find(',') != std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size() * 2);
-  bool inGroup = false;
-  for (char c : text) {
-    if (c == '(') {
-      inGroup = true;
-    } else if (c == ')') {
-      inGroup = false;
-      out += ',';
-    } else if ((c >= '0' && c <= '9') || c == '-' || c == 'X' || c == '#' || c == '*') {
-      out += c;
-      if (!inGroup) out += ',';
-    }
-  }
-  if (out.size() > 1) out.pop_back();
-  return out;
-}
-
 // The digit-position count: the product over the positions of their lengths
 // (or, for the score and half/full codes, of their "/"-separated options).
 int64_t DigitPositionCount(std::string_view code, std::string_view numbers, bool allowEmpty) {
   if (!allowEmpty && numbers.find('#') != std::string_view::npos) return 0;
-  const bool slashOptions = SameCode(code, "BF") || SameCode(code, "BQ");
-  std::string storage;
-  std::string_view comma = numbers;
-  if (numbers.find(',') == std::string_view::npos) {
-    storage = CommaForm(numbers);
-    comma = storage;
-  }
-  int64_t product = 1;
-  bool empty = false;
-  ForEachItem(comma, ',', [&](std::string_view pos) {
-    pos = Trim(pos);
-    if (pos.empty()) empty = true;
-    int64_t c = slashOptions ? CountChar(pos, '/') + 1 : static_cast<int64_t>(pos.size());
-    product = SatMul(product, c);
-  });
-  return empty ? 0 : product;
+  return TSzcLotFunc::PositionCount(numbers, SameCode(code, "BF") || SameCode(code, "BQ"));
 }
 
 // Elementary symmetric sums e_0 .. e_k of the values added so far (the sum
@@ -897,7 +861,7 @@ bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::st
     for (;;) {
       std::string digits;
       for (size_t p = 0; p < pos.size(); ++p) digits += pos[p][choice[p]];
-      out.push_back(commaForm ? CommaForm(digits) : digits);
+      out.push_back(commaForm ? TLotFuncBase::ToCommaForm(digits) : digits);
       size_t p = pos.size();
       while (p > 0) {
         --p;

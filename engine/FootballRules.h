@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TLotFuncBase.h"
+
 // Expansions refuse to write more lines than this unless the caller passes
 // another limit, so that no bet text can exhaust memory.
-inline constexpr int64_t kFootballSplitLimit = 1000000;
+inline constexpr int64_t kFootballSplitLimit = kDefaultSplitLimit;
 
 // One element of TArrOddSp: the fixed odds (SP) of every option of one
 // match, each a fixed-point value with four decimals (value x 10000).
@@ -43,7 +45,7 @@ struct TOddsShow {
 
 // Rules of the single-match odds bets (LotteryType 41); TNewDcFunc (42)
 // shares them.
-class TOddZcFunc {
+class TOddZcFunc : public TSzcLotFunc {
  public:
   // Number of single bets of an odds BetText; 0 when the text is not a
   // well-formed odds bet or the count does not fit in 64 bits. allowEmpty
