@@ -169,7 +169,8 @@ void PoolExpert(TReadContext& ctx) {
   TLine line;
   while (ctx.Next(line)) {
     if (!start.Reached(line) || line.text.size() <= 13) continue;
-    for (std::string_view item : Split(ReplaceAll(line.text, "    ", "\t"), "\t"))
+    const std::string tabbed = ReplaceAll(line.text, "    ", "\t");
+    for (std::string_view item : Split(tabbed, "\t"))
       ctx.ByGroupIfLonger(KeepChars(item, "()013"), 12);
   }
 }
