@@ -13,6 +13,8 @@ class TBetList {
  public:
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
+  // Characters of all lines together.
+  std::size_t bytes() const { return data_.size(); }
   void clear();
 
   std::string_view operator[](std::size_t i) const;
