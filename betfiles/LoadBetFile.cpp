@@ -25,8 +25,7 @@ std::string_view WithoutLabel(std::string_view line) {
 }
 
 bool IsCommaFormCode(std::string_view code) {
-  static constexpr std::string_view kCodes[] = {"1",  "6",  "1D", "2D", "3D",
-                                                "5D", "2F", "3F", "5F"};
+  static constexpr std::string_view kCodes[] = {"1", "6", "1D", "2D", "3D", "5D", "2F", "3F", "5F"};
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
@@ -61,7 +60,8 @@ bool DigitLine(std::string& line, const TLotInfoSet& info, const std::string& de
   TPlayParts parts = TLotFuncBase::SplitPlay(line, "");
   while (parts.numbers.find('|') != std::string::npos)
     parts = TLotFuncBase::SplitPlay(parts.numbers, "");
-  std::string code = parts.playCode.empty() ? std::string() : TLotBuyBase::PlayCodeOfName(parts.playCode);
+  std::string code =
+      parts.playCode.empty() ? std::string() : TLotBuyBase::PlayCodeOfName(parts.playCode);
   std::string numbers = std::move(parts.numbers);
   if (code.empty() || IsCommaFormCode(code)) {
     numbers = TLotFuncBase::ToCommaForm(numbers);
@@ -110,7 +110,8 @@ std::string LoadBetFile(const TLotInfoSet& info, const std::string& fileName,
     const std::size_t firstLabel = LabelLength(singles[0]);
     if (singles[0].substr(firstLabel).find('+', 1) == std::string_view::npos) {
       for (std::size_t i = 0; i < singles.size(); ++i) {
-        const std::size_t at = LabelLength(singles[i]) + 3 * static_cast<std::size_t>(info.picks) - 1;
+        const std::size_t at =
+            LabelLength(singles[i]) + 3 * static_cast<std::size_t>(info.picks) - 1;
         if (info.picks > 0 && at < singles[i].size()) singles.MutableData(i)[at] = '+';
       }
     }

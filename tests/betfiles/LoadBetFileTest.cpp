@@ -1,7 +1,5 @@
 // LoadBetFile: the reader of the lottery's family, then every line checked
 // and rewritten by the lottery's rules.
-#include "betfiles/LoadBetFile.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "betfiles/LoadBetFile.h"
 #include "common/GbkCodec.h"
 #include "engine/LotInfoFile.h"
 
@@ -106,12 +105,7 @@ const std::vector<LoadCase> kCases = {
      {"R5|01 02 03 04 05", "R2|01 02", "Q2|01 02,03 04", "R5|01 02 03 04 0x", "R5|01 02",
       "01 02 03 04 05"},
      "R5|01 02 03 04 05;R2|01 02;Q2|01 02,03 04"},
-    {"quick 2: only X and Y lines",
-     22402,
-     "",
-     1,
-     {"X1|05", "05", "Y2|01 02"},
-     "X1|05;Y2|01 02"},
+    {"quick 2: only X and Y lines", 22402, "", 1, {"X1|05", "05", "Y2|01 02"}, "X1|05;Y2|01 02"},
     {"odds bets stand as they are",
      42,
      "",
@@ -127,8 +121,7 @@ TEST_P(Load, KeepsTheValidBets) {
   const LoadCase& c = GetParam();
   TempDir dir;
   const std::string file = GbkFile(dir, c.lines);
-  EXPECT_EQ(LoadBetFile(Lottery(c.lotteryType), file, c.prefix, c.filterIndex), c.result)
-      << c.what;
+  EXPECT_EQ(LoadBetFile(Lottery(c.lotteryType), file, c.prefix, c.filterIndex), c.result) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Load, testing::ValuesIn(kCases),
