@@ -165,18 +165,21 @@ bool SameDigest(std::string_view a, std::string_view b) {
 
 std::string UrlEscape(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
+  size_t escaped = 0;
+  for (char ch : bytes)
+    if (!IsAsciiAlnum(static_cast<unsigned char>(ch)) && ch != ' ') ++escaped;
+  std::string out(bytes.size() + 2 * escaped, '\0');
+  char* o = out.data();
   for (char ch : bytes) {
     auto c = static_cast<unsigned char>(ch);
     if (IsAsciiAlnum(c)) {
-      out.push_back(ch);
+      *o++ = ch;
     } else if (c == ' ') {
-      out.push_back('+');
+      *o++ = '+';
     } else {
-      out.push_back('%');
-      out.push_back(kDigits[c >> 4]);
-      out.push_back(kDigits[c & 15]);
+      *o++ = '%';
+      *o++ = kDigits[c >> 4];
+      *o++ = kDigits[c & 15];
     }
   }
   return out;

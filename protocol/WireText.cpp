@@ -1,0 +1,78 @@
+#include "protocol/WireText.h"
+
+#include <vector>
+
+#include "common/GbkCodec.h"
+
+namespace protocol {
+namespace {
+
+struct Run {
+  size_t start;
+  size_t length;
+};
+
+// Joins the runs with line feeds, converts them in one call and splits the
+// result again. A line feed survives both conversions unchanged and never
+// occurs inside a converted run: UTF-8 multi-byte characters and GBK trail
+// bytes (0x40 and above) hold no byte below 0x40, and neither converter's
+// replacement text contains one.
+std::string Stitch(std::string_view text, const std::vector<Run>& runs,
+                   std::string (*convert)(std::string_view)) {
+  if (runs.empty()) return std::string(text);
+  std::string joined;
+  for (const auto& r : runs) {
+    joined.append(text.substr(r.start, r.length));
+    joined.push_back('\n');
+  }
+  std::string converted = convert(joined);
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  size_t at = 0;    // position in text
+  size_t from = 0;  // position in converted
+  for (const auto& r : runs) {
+    out.append(text.substr(at, r.start - at));
+    size_t nl = converted.find('\n', from);
+    if (nl == std::string::npos) nl = converted.size();
+    out.append(converted, from, nl - from);
+    from = nl + 1;
+    at = r.start + r.length;
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+}  // namespace
+
+std::string Utf8ToWire(std::string_view text) {
+  std::vector<Run> runs;
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) ++i;
+    runs.push_back({start, i - start});
+  }
+  return Stitch(text, runs, &gbk::FromUtf8);
+}
+
+std::string WireToUtf8(std::string_view text) {
+  std::vector<Run> runs;
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    // Lead byte plus trail byte; a trail below 0x40 cannot belong to the lead.
+    while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) {
+      i += (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x40) ? 2 : 1;
+    }
+    runs.push_back({start, i - start});
+  }
+  return Stitch(text, runs, &gbk::ToUtf8);
+}
+
+}  // namespace protocol
