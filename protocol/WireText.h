@@ -1,4 +1,4 @@
-// UTF-8 <-> GBK for the wire, as gbk::FromUtf8 / gbk::ToUtf8 convert, but with
+// UTF-8 <-> GBK for the wire, exactly as gbk::FromUtf8 / gbk::ToUtf8 convert, but with
 // ASCII copied straight through: service traffic is mostly ASCII with a few
 // Chinese words, and only those go through the converter (in one call).
 #pragma once
