@@ -316,11 +316,7 @@ void ExpandSelections(const TOddsBetParts& parts, std::string_view sel,
 }
 
 bool Refuse(std::string* error, int64_t count, int64_t limit) {
-  if (error) {
-    *error = "the bet expands to ";
-    *error += count == kSat ? std::string("more than 9223372036854775806") : std::to_string(count);
-    *error += " lines, above the limit of " + std::to_string(limit);
-  }
+  if (error) *error = SplitLimitText(count, limit);
   return false;
 }
 
@@ -778,18 +774,46 @@ int64_t NineOfFourteenCount(const std::string& betText) {
   }
   std::string_view banker = Trim(numbers.substr(0, dollar));
   std::string_view other = Trim(numbers.substr(dollar + 1));
-  const int64_t d = CountChar(banker, ',') - CountChar(banker, '#') + 1;
-  const int64_t t = CountChar(other, ',') - CountChar(other, '#') + 1;
+  int64_t bankerCommas = 0, bankerHashes = 0, otherCommas = 0, otherHashes = 0;
+  for (char ch : banker) {
+    bankerCommas += ch == ',';
+    bankerHashes += ch == '#';
+  }
+  for (char ch : other) {
+    otherCommas += ch == ',';
+    otherHashes += ch == '#';
+  }
+  const int64_t d = bankerCommas - bankerHashes + 1;
+  const int64_t t = otherCommas - otherHashes + 1;
   // More "#" than positions is not a line of the pool.
   if (d < 0 || t < 0 || d + t < 9) return 0;
+  // e[j]: sum over the sets of j chosen other matches of their options.
+  if (d > 9) return 0;
   const int k = static_cast<int>(9 - d);
-  if (k < 0) return 0;
-  SymmetricSums e(k);
+  int64_t e[10] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  int seen = 0;
   ForEachItem(other, ',', [&](std::string_view pos) {
     pos = Trim(pos);
-    if (pos != "#") e.Add(static_cast<int64_t>(pos.size()));
+    if (pos == "#") return;
+    const int64_t c = static_cast<int64_t>(pos.size());
+    ++seen;
+    for (int j = std::min(seen, k); j >= 1; --j) e[j] = SatAdd(e[j], SatMul(e[j - 1], c));
   });
-  return FitOrZero(SatMul(DigitPositionCount(code, banker, true), e[k]));
+  if (e[k] == 0) return 0;
+  // The banker line's own count, empty positions allowed.
+  int64_t bankers = 1;
+  if (bankerCommas > 0 && !SameCode(code, "BF") && !SameCode(code, "BQ")) {
+    bool empty = false;
+    ForEachItem(banker, ',', [&](std::string_view pos) {
+      pos = Trim(pos);
+      empty = empty || pos.empty();
+      bankers = SatMul(bankers, static_cast<int64_t>(pos.size()));
+    });
+    if (empty) return 0;
+  } else {
+    bankers = DigitPositionCount(code, banker, true);
+  }
+  return FitOrZero(SatMul(bankers, e[k]));
 }
 
 int ChosenMatchCount(const std::string& betText) {
