@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "engine/RulesDetail.h"
 
@@ -182,14 +183,13 @@ bool TP3LotFunc::GroupSingles(std::string_view betText, int groupType, std::stri
   TPlayView play = SplitPlayView(betText);
   std::vector<std::string> singles;
   if (!ExpandCompact(ToCompactForm(play.numbers), singles, limit, error)) return false;
-  std::vector<std::string> kept;
+  std::unordered_set<std::string> kept;
   for (const std::string& single : singles) {
     std::string key = single;
     std::sort(key.begin(), key.end());
     if (key.empty() || key.front() == key.back()) continue;
     if (groupType != 0 && ArrangementCount(single) != groupType) continue;
-    if (std::find(kept.begin(), kept.end(), key) != kept.end()) continue;
-    kept.push_back(key);
+    if (!kept.insert(std::move(key)).second) continue;
     lines.push_back(std::string(prefix) + ToCommaForm(single));
   }
   return true;
