@@ -294,6 +294,15 @@ QString TDmLot::ReadXmlAttr(const QString& answer, const QString& element,
   return value;
 }
 
+QString TDmLot::FirstChildAttr(const QString& answer, const QString& attribute) {
+  if (answer.isEmpty()) return QString();
+  Doc d;
+  Parse(answer, &d);
+  const Node first = d.root.first_child();
+  if (first.type() != pugi::node_element) return QString();
+  return QString::fromUtf8(first.attribute(attribute.toUtf8().constData()).value());
+}
+
 void TDmLot::ParseIssueList(const QString& answer, bool matchForm) {
   if (Skipped(answer)) return;
   Doc d;

@@ -83,6 +83,9 @@ class TDmLot {
   static QString ReadXmlAttr(const QString& answer, const QString& element,
                              const QString& attribute);
 
+  // An attribute of the first child element of the answer root; "" when absent.
+  static QString FirstChildAttr(const QString& answer, const QString& attribute);
+
   // Readers. They do nothing on an answer of "" or "0".
   void ParseIssueList(const QString& answer, bool matchForm);
   const QStringList& IssueList() const { return issueList_; }
