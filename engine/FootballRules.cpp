@@ -12,15 +12,14 @@ constexpr int64_t kSat = std::numeric_limits<int64_t>::max();
 
 // Counts are non-negative; a value that does not fit sticks at kSat so that a
 // later product with 0 is still exactly 0 and anything else stays "too big".
-int64_t SatMul(int64_t a, int64_t b) {
-  if (a == 0 || b == 0) return 0;
-  if (a == kSat || b == kSat) return kSat;
+// Both are non-negative, so kSat times anything above 1 overflows again.
+inline int64_t SatMul(int64_t a, int64_t b) {
   int64_t r;
   if (__builtin_mul_overflow(a, b, &r)) return kSat;
   return r;
 }
 
-int64_t SatAdd(int64_t a, int64_t b) {
+inline int64_t SatAdd(int64_t a, int64_t b) {
   int64_t r;
   if (__builtin_add_overflow(a, b, &r)) return kSat;
   return r;
@@ -29,9 +28,9 @@ int64_t SatAdd(int64_t a, int64_t b) {
 // A count that did not fit in 64 bits is not a bet.
 int64_t FitOrZero(int64_t v) { return v == kSat ? 0 : v; }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trim(std::string_view s) {
+inline std::string_view Trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsBlank(s[b])) ++b;
   while (e > b && IsBlank(s[e - 1])) --e;
@@ -55,8 +54,9 @@ std::vector<std::string_view> SplitAll(std::string_view s, char sep) {
 
 int64_t CountChar(std::string_view s, char c) { return std::count(s.begin(), s.end(), c); }
 
-// PlayCode and numbers of a bet line; the default code is "1".
-void SplitPlayCode(std::string_view text, std::string& code, std::string_view& numbers) {
+// PlayCode and numbers of a bet line; the default code is "1". The code is
+// not upper-cased: compare it with SameCode.
+void SplitPlayCode(std::string_view text, std::string_view& code, std::string_view& numbers) {
   text = Trim(text);
   size_t bar = text.find('|');
   if (bar == std::string_view::npos) {
@@ -64,60 +64,72 @@ void SplitPlayCode(std::string_view text, std::string& code, std::string_view& n
     numbers = text;
     return;
   }
-  code.assign(text.substr(0, bar));
-  for (char& c : code)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  code = text.substr(0, bar);
   numbers = text.substr(bar + 1);
 }
 
-// Compact digit form to comma form: 1(23)4 -> 1,23,4.
-std::string CommaForm(std::string_view text) {
-  if (text.find(',') != std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size() * 2);
-  bool inGroup = false;
-  for (char c : text) {
-    if (c == '(') {
-      inGroup = true;
-    } else if (c == ')') {
-      inGroup = false;
-      out += ',';
-    } else if ((c >= '0' && c <= '9') || c == '-' || c == 'X' || c == '#' || c == '*') {
-      out += c;
-      if (!inGroup) out += ',';
+// ASCII case-insensitive comparison with an upper-case code.
+bool SameCode(std::string_view code, std::string_view upper) {
+  if (code.size() != upper.size()) return false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    char c = code[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// Calls f(item) for every item between separators; an empty text is one
+// empty item. Saves the vector of SplitAll on the counting paths.
+template <typename F>
+void ForEachItem(std::string_view s, char sep, F&& f) {
+  // A plain byte loop: the items are short, and a library search per item
+  // costs more than the scan.
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == sep) {
+      f(s.substr(start, i - start));
+      start = i + 1;
     }
   }
-  if (out.size() > 1) out.pop_back();
-  return out;
+  f(s.substr(start));
 }
 
 // The digit-position count: the product over the positions of their lengths
 // (or, for the score and half/full codes, of their "/"-separated options).
-int64_t DigitPositionCount(const std::string& code, std::string_view numbers, bool allowEmpty) {
+int64_t DigitPositionCount(std::string_view code, std::string_view numbers, bool allowEmpty) {
   if (!allowEmpty && numbers.find('#') != std::string_view::npos) return 0;
-  const bool slashOptions = code == "BF" || code == "BQ";
-  std::string comma = CommaForm(numbers);
-  int64_t product = 1;
-  for (std::string_view pos : SplitAll(comma, ',')) {
-    pos = Trim(pos);
-    if (pos.empty()) return 0;
-    int64_t c = slashOptions ? CountChar(pos, '/') + 1 : static_cast<int64_t>(pos.size());
-    product = SatMul(product, c);
-  }
-  return product;
+  return TSzcLotFunc::PositionCount(numbers, SameCode(code, "BF") || SameCode(code, "BQ"));
 }
 
-// e_0 .. e_k of the counts (elementary symmetric sums), saturating.
-std::vector<int64_t> SymmetricSums(const std::vector<int64_t>& counts, int k) {
-  std::vector<int64_t> e(static_cast<size_t>(k) + 1, 0);
-  e[0] = 1;
-  int seen = 0;
-  for (int64_t c : counts) {
-    ++seen;
-    for (int j = std::min(seen, k); j >= 1; --j) e[j] = SatAdd(e[j], SatMul(e[j - 1], c));
+// Elementary symmetric sums e_0 .. e_k of the values added so far (the sum
+// over every set of j values of their product), saturating. Small k stays
+// on the stack: the counting paths allocate nothing.
+class SymmetricSums {
+ public:
+  explicit SymmetricSums(int k) : k_(k) {
+    if (k_ + 1 > kInline) heap_.resize(static_cast<size_t>(k_) + 1);
+    e_ = heap_.empty() ? inline_ : heap_.data();
+    std::fill(e_, e_ + k_ + 1, 0);
+    e_[0] = 1;
   }
-  return e;
-}
+  SymmetricSums(const SymmetricSums&) = delete;
+  SymmetricSums& operator=(const SymmetricSums&) = delete;
+
+  void Add(int64_t c) {
+    ++seen_;
+    for (int j = std::min(seen_, k_); j >= 1; --j) e_[j] = SatAdd(e_[j], SatMul(e_[j - 1], c));
+  }
+  int64_t operator[](int j) const { return e_[j]; }
+
+ private:
+  static constexpr int kInline = 16;
+  int k_;
+  int seen_ = 0;
+  int64_t inline_[kInline];
+  std::vector<int64_t> heap_;
+  int64_t* e_;
+};
 
 // Binomial C(n, k) for the number of pass lines, saturating.
 int64_t Choose(int64_t n, int64_t k) {
@@ -245,11 +257,10 @@ int64_t PassLineCount(const OddsBet& bet) {
 int64_t SingleLinesOf(const OddsBet& bet) {
   int64_t bankers = 1;
   for (std::string_view b : bet.bankers) bankers = SatMul(bankers, SplitFactor(b));
-  std::vector<int64_t> factors;
-  factors.reserve(bet.others.size());
-  for (std::string_view o : bet.others) factors.push_back(SplitFactor(o));
   const int k = bet.m - static_cast<int>(bet.bankers.size());
-  return SatMul(bankers, SymmetricSums(factors, k)[static_cast<size_t>(k)]);
+  SymmetricSums e(k);
+  for (std::string_view o : bet.others) e.Add(SplitFactor(o));
+  return SatMul(bankers, e[k]);
 }
 
 // Number of lines the options of one selections text multiply out to.
@@ -405,19 +416,21 @@ std::string TOddZcFunc::PlayKindName(int kind) {
   return kind >= 1 && kind <= 5 ? kNames[kind - 1] : "";
 }
 
-bool TOddZcFunc::SplitOddsBet(const std::string& betText, TOddsBetParts& parts) {
-  if (betText.size() < 4 || betText[3] != '|') return false;
-  std::string_view text = betText;
+namespace {
+
+bool SplitOddsView(std::string_view text, std::string_view& play, std::string_view& selections,
+                   std::string_view& pass) {
+  if (text.size() < 4 || text[3] != '|') return false;
   std::string_view rest = Trim(text.substr(4));
   size_t bar = rest.find('|');
   if (bar == std::string_view::npos || bar < 1) return false;
-  parts.play.assign(Trim(text.substr(0, 3)));
-  parts.selections.assign(Trim(rest.substr(0, bar)));
-  parts.pass.assign(Trim(rest.substr(bar + 1)));
+  play = Trim(text.substr(0, 3));
+  selections = Trim(rest.substr(0, bar));
+  pass = Trim(rest.substr(bar + 1));
   return true;
 }
 
-void TOddZcFunc::ParsePass(const std::string& pass, int& m, int& n) {
+void ParsePassView(std::string_view pass, int& m, int& n) {
   m = 0;
   n = 0;
   if (pass == "单关") {
@@ -425,51 +438,31 @@ void TOddZcFunc::ParsePass(const std::string& pass, int& m, int& n) {
     return;
   }
   size_t star = pass.find('*');
-  if (star == std::string::npos || star < 1) return;
-  std::string_view p = pass;
+  if (star == std::string_view::npos || star < 1) return;
   int a = 0, b = 0;
-  const bool okA = ParseInt(p.substr(0, star), a);
-  const bool okB = ParseInt(p.substr(star + 1), b);
+  const bool okA = ParseInt(pass.substr(0, star), a);
+  const bool okB = ParseInt(pass.substr(star + 1), b);
   n = okB ? b : 0;
   m = okA && okB ? a : 0;
 }
 
-std::vector<int64_t> TOddZcFunc::SelectionCounts(std::string_view selections) {
-  std::vector<int64_t> counts;
-  if (Trim(selections).empty()) return counts;
-  for (std::string_view match : SplitAll(selections, ',')) {
-    match = Trim(match);
-    if (match.empty() || match.back() == '=')
-      counts.push_back(0);
-    else
-      counts.push_back(CountChar(match, '/') + 1);
-  }
-  return counts;
+// Options chosen in one match: 0 for an empty match or one ending in "=".
+int64_t MatchOptions(std::string_view match) {
+  match = Trim(match);
+  if (match.empty() || match.back() == '=') return 0;
+  return CountChar(match, '/') + 1;
 }
 
-int64_t TOddZcFunc::CountPasses(const std::string& selections, int m, int n) {
+// Number of comma-separated matches; an empty text has none.
+int64_t MatchCount(std::string_view selections) {
+  return Trim(selections).empty() ? 0 : CountChar(selections, ',') + 1;
+}
+
+int64_t CountPassesView(std::string_view selections, int m, int n) {
   if (m <= 0 || n <= 0) return 0;
-  const std::vector<int64_t> c = SelectionCounts(selections);
-  const int64_t N = static_cast<int64_t>(c.size());
+  const int64_t N = MatchCount(selections);
   if (N < m) return 0;
-  if (m == 1) {
-    int64_t sum = 0;
-    for (int64_t x : c) sum = SatAdd(sum, x);
-    return FitOrZero(sum);
-  }
-  if (n == 1 && N == m) {
-    int64_t product = 1;
-    for (int64_t x : c) product = SatMul(product, x);
-    return FitOrZero(product);
-  }
-  // Sums of more than five matches were formed by walking every subset,
-  // which the service refuses beyond 25 matches; the count keeps that bound.
-  auto sumAllowed = [N](int level) { return level <= 5 || N <= 25; };
-  if (n == 1) {
-    if (!sumAllowed(m)) return 0;
-    return FitOrZero(SymmetricSums(c, m)[static_cast<size_t>(m)]);
-  }
-  if (N != m) return 0;
+  if (n > 1 && N != m) return 0;
   // Combined passes: the lowest level each adds down to.
   struct Combined {
     int m, n, lowest;
@@ -478,35 +471,69 @@ int64_t TOddZcFunc::CountPasses(const std::string& selections, int m, int n) {
       {2, 3, 1},  {3, 4, 2},  {3, 7, 1}, {4, 5, 3},  {4, 11, 2}, {4, 15, 1}, {5, 6, 4}, {5, 16, 3},
       {5, 26, 2}, {5, 31, 1}, {6, 7, 5}, {6, 22, 4}, {6, 42, 3}, {6, 57, 2}, {6, 63, 1}};
   int lowest = m;
-  for (const Combined& k : kCombined)
-    if (k.m == m && k.n == n) lowest = k.lowest;
-  const std::vector<int64_t> e = SymmetricSums(c, m);
+  if (n > 1)
+    for (const Combined& k : kCombined)
+      if (k.m == m && k.n == n) lowest = k.lowest;
+  // Sums of more than five matches were formed by walking every subset,
+  // which stops beyond 25 matches; the count keeps that bound (a plain pass
+  // over exactly m matches is a plain product and has no bound).
+  auto sumAllowed = [N, m, n](int level) {
+    return level <= 5 || N <= 25 || (n == 1 && level == m && N == m);
+  };
+  SymmetricSums e(m);
+  ForEachItem(selections, ',', [&](std::string_view match) { e.Add(MatchOptions(match)); });
   int64_t total = 0;
   for (int level = lowest; level <= m; ++level)
-    if (sumAllowed(level)) total = SatAdd(total, e[static_cast<size_t>(level)]);
+    if (sumAllowed(level)) total = SatAdd(total, e[level]);
   return FitOrZero(total);
 }
 
+}  // namespace
+
+bool TOddZcFunc::SplitOddsBet(const std::string& betText, TOddsBetParts& parts) {
+  std::string_view play, selections, pass;
+  if (!SplitOddsView(betText, play, selections, pass)) return false;
+  parts.play.assign(play);
+  parts.selections.assign(selections);
+  parts.pass.assign(pass);
+  return true;
+}
+
+void TOddZcFunc::ParsePass(const std::string& pass, int& m, int& n) { ParsePassView(pass, m, n); }
+
+std::vector<int64_t> TOddZcFunc::SelectionCounts(std::string_view selections) {
+  std::vector<int64_t> counts;
+  if (MatchCount(selections) == 0) return counts;
+  ForEachItem(selections, ',',
+              [&](std::string_view match) { counts.push_back(MatchOptions(match)); });
+  return counts;
+}
+
+int64_t TOddZcFunc::CountPasses(const std::string& selections, int m, int n) {
+  return CountPassesView(selections, m, n);
+}
+
 int64_t TOddZcFunc::CountBets(const std::string& betText, bool /*allowEmpty*/) {
-  TOddsBetParts parts;
-  if (!SplitOddsBet(betText, parts)) return 0;
+  std::string_view play, sel, pass;
+  if (!SplitOddsView(betText, play, sel, pass)) return 0;
   int m, n;
-  ParsePass(parts.pass, m, n);
+  ParsePassView(pass, m, n);
   if (m <= 0 || n <= 0) return 0;
-  std::string_view sel = parts.selections;
   size_t dollar = sel.find('$');
-  if (dollar == std::string_view::npos) return CountPasses(parts.selections, m, n);
-  std::string bankers(Trim(sel.substr(0, dollar)));
-  std::string others(Trim(sel.substr(dollar + 1)));
+  if (dollar == std::string_view::npos) return CountPassesView(sel, m, n);
+  std::string_view bankers = Trim(sel.substr(0, dollar));
+  std::string_view others = Trim(sel.substr(dollar + 1));
   if (others.empty() || n != 1) return 0;
-  const std::vector<int64_t> bankerCounts = SelectionCounts(bankers);
-  const int b = static_cast<int>(bankerCounts.size());
+  const int64_t b = MatchCount(bankers);
   // With as many bankers as the pass has matches nothing is left to choose;
   // the pass expansion writes no line for it either.
   if (m - b <= 0) return 0;
   int64_t bankerProduct = 1;
-  for (int64_t x : bankerCounts) bankerProduct = SatMul(bankerProduct, x);
-  return FitOrZero(SatMul(bankerProduct, CountPasses(others, m - b, 1)));
+  if (b > 0)
+    ForEachItem(bankers, ',', [&](std::string_view match) {
+      bankerProduct = SatMul(bankerProduct, MatchOptions(match));
+    });
+  return FitOrZero(SatMul(bankerProduct, CountPassesView(others, static_cast<int>(m - b), 1)));
 }
 
 int64_t TOddZcFunc::CountCodes(const std::string& betText) {
@@ -514,7 +541,7 @@ int64_t TOddZcFunc::CountCodes(const std::string& betText) {
 }
 
 bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
-                                  std::string* error, int64_t limit) {
+                                  int64_t limit, std::string* error) {
   TOddsBetParts parts;
   if (!SplitOddsBet(betText, parts)) return true;
   const int64_t count = SelectionLineCount(parts.selections);
@@ -524,7 +551,7 @@ bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::s
 }
 
 bool TOddZcFunc::SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
-                                 std::string* error, int64_t limit) {
+                                 int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
   const int64_t count = PassLineCount(bet);
@@ -542,7 +569,7 @@ int64_t TOddZcFunc::SingleLineCount(const std::string& betText) {
 }
 
 bool TOddZcFunc::SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
-                                std::string* error, int64_t limit) {
+                                bool /*commaForm*/, int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
   const int64_t count = SingleLinesOf(bet);
@@ -742,8 +769,7 @@ std::vector<std::string> TOddZcFunc::MatchIds(const std::string& betText) {
 // Football pools
 
 int64_t NineOfFourteenCount(const std::string& betText) {
-  std::string code;
-  std::string_view numbers;
+  std::string_view code, numbers;
   SplitPlayCode(betText, code, numbers);
   size_t dollar = numbers.find('$');
   if (dollar == std::string_view::npos) {
@@ -756,15 +782,14 @@ int64_t NineOfFourteenCount(const std::string& betText) {
   const int64_t t = CountChar(other, ',') - CountChar(other, '#') + 1;
   // More "#" than positions is not a line of the pool.
   if (d < 0 || t < 0 || d + t < 9) return 0;
-  std::vector<int64_t> chosen;
-  for (std::string_view pos : SplitAll(other, ',')) {
-    pos = Trim(pos);
-    if (pos != "#") chosen.push_back(static_cast<int64_t>(pos.size()));
-  }
-  const int64_t k = 9 - d;
+  const int k = static_cast<int>(9 - d);
   if (k < 0) return 0;
-  const int64_t sum = SymmetricSums(chosen, static_cast<int>(k))[static_cast<size_t>(k)];
-  return FitOrZero(SatMul(DigitPositionCount(code, banker, true), sum));
+  SymmetricSums e(k);
+  ForEachItem(other, ',', [&](std::string_view pos) {
+    pos = Trim(pos);
+    if (pos != "#") e.Add(static_cast<int64_t>(pos.size()));
+  });
+  return FitOrZero(SatMul(DigitPositionCount(code, banker, true), e[k]));
 }
 
 int ChosenMatchCount(const std::string& betText) {
@@ -794,7 +819,7 @@ std::string PoolCodeInput(const std::string& input) {
 }
 
 bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::string>& out,
-                      bool commaForm, std::string* error, int64_t limit) {
+                      bool commaForm, int64_t limit, std::string* error) {
   struct Expansion {
     std::vector<std::vector<std::string>> positions;  // two-digit options
   };
@@ -802,10 +827,9 @@ bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::st
   std::vector<bool> expand(lines.size(), false);
   int64_t total = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string code;
-    std::string_view numbers;
+    std::string_view code, numbers;
     SplitPlayCode(lines[i], code, numbers);
-    if (code != "BF" && code != "BQ") {
+    if (!SameCode(code, "BF") && !SameCode(code, "BQ")) {
       total = SatAdd(total, 1);
       continue;
     }
@@ -837,7 +861,7 @@ bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::st
     for (;;) {
       std::string digits;
       for (size_t p = 0; p < pos.size(); ++p) digits += pos[p][choice[p]];
-      out.push_back(commaForm ? CommaForm(digits) : digits);
+      out.push_back(commaForm ? TLotFuncBase::ToCommaForm(digits) : digits);
       size_t p = pos.size();
       while (p > 0) {
         --p;

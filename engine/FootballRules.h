@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TLotFuncBase.h"
+
 // Expansions refuse to write more lines than this unless the caller passes
 // another limit, so that no bet text can exhaust memory.
-inline constexpr int64_t kFootballSplitLimit = 1000000;
+inline constexpr int64_t kFootballSplitLimit = kDefaultSplitLimit;
 
 // One element of TArrOddSp: the fixed odds (SP) of every option of one
 // match, each a fixed-point value with four decimals (value x 10000).
@@ -43,7 +45,7 @@ struct TOddsShow {
 
 // Rules of the single-match odds bets (LotteryType 41); TNewDcFunc (42)
 // shares them.
-class TOddZcFunc {
+class TOddZcFunc : public TSzcLotFunc {
  public:
   // Number of single bets of an odds BetText; 0 when the text is not a
   // well-formed odds bet or the count does not fit in 64 bits. allowEmpty
@@ -69,15 +71,17 @@ class TOddZcFunc {
   // Multiplies out the options of every match: one line per single choice.
   // Refuses (false, error set, nothing written) above limit lines.
   static bool SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
-                               std::string* error = nullptr, int64_t limit = kFootballSplitLimit);
+                               int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
   // One line per combination of matches of the pass; the options of each
   // match stay together. Refuses above limit lines.
   static bool SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
-                              std::string* error = nullptr, int64_t limit = kFootballSplitLimit);
+                              int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
   // Passes, then singles of every pass line: the single-bet lines of a bet.
-  // The limit applies to the total number of single lines.
+  // The limit applies to the total number of single lines; commaForm has no
+  // meaning for odds bets and is accepted for the common signature.
   static bool SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
-                             std::string* error = nullptr, int64_t limit = kFootballSplitLimit);
+                             bool commaForm = true, int64_t limit = kFootballSplitLimit,
+                             std::string* error = nullptr);
   // Number of lines SplitToSingles would write (saturated at INT64_MAX).
   static int64_t SingleLineCount(const std::string& betText);
 
@@ -108,5 +112,5 @@ std::string PoolCodeInput(const std::string& input);
 // single combinations and appends them to out; other lines are kept as they
 // are. Refuses (false, error set, nothing appended) above limit lines.
 bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::string>& out,
-                      bool commaForm, std::string* error = nullptr,
-                      int64_t limit = kFootballSplitLimit);
+                      bool commaForm, int64_t limit = kFootballSplitLimit,
+                      std::string* error = nullptr);

@@ -74,6 +74,7 @@ void TdgXml::SetEncodedXml(std::string_view payload) {
 
 bool TdgXml::ParseInto(std::string_view text) {
   success_ = false;
+  loaded_ = false;
   if (text.empty()) return false;
   pugi::xml_document parsed;
   auto result = parsed.load_buffer(
@@ -83,6 +84,7 @@ bool TdgXml::ParseInto(std::string_view text) {
   // The written document always declares the wire encoding.
   if (doc_.first_child().type() != pugi::node_declaration) AddDeclaration(doc_);
   success_ = RootAttr("errcode") == "0000";
+  loaded_ = true;
   return true;
 }
 

@@ -83,6 +83,8 @@ class TdgXml : public virtual IdgXml {
   void SetEncodedXml(std::string_view payload) override;
   void LoadXml(std::string_view text) override;
   pugi::xml_node Root() const override;
+  // True when the last LoadXml parsed its text into the document.
+  bool Loaded() const { return loaded_; }
 
  protected:
   std::string RootAttr(const char* name) const;
@@ -93,6 +95,7 @@ class TdgXml : public virtual IdgXml {
 
   pugi::xml_document doc_;
   bool success_ = false;
+  bool loaded_ = false;
   int32_t tag_ = 0;
 };
 

@@ -113,7 +113,7 @@ TEST(OddsCount, ArbitraryBytesNeverCrash) {
     EXPECT_GE(count, 0) << s;
     std::vector<std::string> lines;
     std::string error;
-    TOddZcFunc::SplitToSingles(s, lines, &error, 10000);
+    TOddZcFunc::SplitToSingles(s, lines, true, 10000, &error);
     TOddZcFunc::LineOdds(s, {});
     TOddZcFunc::MatchIds(s);
     NineOfFourteenCount(s);
@@ -241,22 +241,22 @@ TEST(OddsSplit, RefusesAboveTheLimitAndWritesNothing) {
   s += "|10*1";
   Lines lines{"kept"};
   std::string error;
-  EXPECT_FALSE(TOddZcFunc::SplitToSingles(s, lines, &error));
+  EXPECT_FALSE(TOddZcFunc::SplitToSingles(s, lines, true, kFootballSplitLimit, &error));
   EXPECT_EQ(lines, Lines{"kept"});
   EXPECT_NE(error.find("limit"), std::string::npos);
 
   error.clear();
-  EXPECT_FALSE(TOddZcFunc::SplitOddsPasses(s, lines, &error, 1000));
+  EXPECT_FALSE(TOddZcFunc::SplitOddsPasses(s, lines, 1000, &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(TOddZcFunc::SplitOddsSingles(s, lines, &error, 1000));
+  EXPECT_FALSE(TOddZcFunc::SplitOddsSingles(s, lines, 1000, &error));
   EXPECT_EQ(lines, Lines{"kept"});
 
   // Exactly at the limit is allowed.
   Lines few;
-  EXPECT_TRUE(TOddZcFunc::SplitToSingles("SPF|1=3/1,2=1/0|2*1", few, &error, 4));
+  EXPECT_TRUE(TOddZcFunc::SplitToSingles("SPF|1=3/1,2=1/0|2*1", few, true, 4, &error));
   EXPECT_EQ(few.size(), 4u);
   few.clear();
-  EXPECT_FALSE(TOddZcFunc::SplitToSingles("SPF|1=3/1,2=1/0|2*1", few, &error, 3));
+  EXPECT_FALSE(TOddZcFunc::SplitToSingles("SPF|1=3/1,2=1/0|2*1", few, true, 3, &error));
   EXPECT_TRUE(few.empty());
 }
 
@@ -462,7 +462,7 @@ TEST(Pools, ScoreExpansion) {
   }
   out = {"kept"};
   std::string error;
-  EXPECT_FALSE(ExpandScorePools({big}, out, true, &error));
+  EXPECT_FALSE(ExpandScorePools({big}, out, true, kFootballSplitLimit, &error));
   EXPECT_EQ(out, Lines{"kept"});
   EXPECT_FALSE(error.empty());
 }
