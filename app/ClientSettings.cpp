@@ -35,7 +35,7 @@ TClientSettings TClientSettings::Load() {
   QString image = c.serviceUrl;
   image.replace("/client/rbc.svc", "/client/yzm.yzm");
   c.verifyImageUrl = Value(s, "verify_image_url", image);
-  c.signingKey = Value(s, "signing_key");
+  c.signingKeyFile = Value(s, "signing_key_file");
   c.webSignKey = Value(s, "web_sign_key");
   c.merchantId = Value(s, "merchant_id");
   c.scrambleKey = Value(s, "scramble_key");

@@ -11,7 +11,7 @@ namespace app {
 struct TClientSettings {
   QString serviceUrl;      // form-post address of the service
   QString verifyImageUrl;  // verification-image address
-  QString signingKey;      // signing key of the envelope
+  QString signingKeyFile;  // file holding the envelope signing key
   QString webSignKey;      // 16-character key of the signed web address
   QString merchantId;      // merchant account id of the signed web address
   QString scrambleKey;     // 7-character key of the text scramble
