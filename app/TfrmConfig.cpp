@@ -150,8 +150,7 @@ TfrmConfig::TfrmConfig(TAppSettings* settings, QWidget* parent)
 
 void TfrmConfig::Load() {
   if (QScreen* s = QGuiApplication::primaryScreen())
-    lblResolution_->setText(
-        QString("%1 × %2").arg(s->size().width()).arg(s->size().height()));
+    lblResolution_->setText(QString("%1 × %2").arg(s->size().width()).arg(s->size().height()));
   qint64 total = 0, free = 0;
   MemoryMb(&total, &free);
   lblMemory_->setText(QString("%1 MB").arg(total));

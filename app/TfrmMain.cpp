@@ -62,10 +62,17 @@ bool IsQuickLotteryType(int lot) {
 
 int DrawPageOf(int lot) {
   switch (lot) {
-    case 10401: case 10202: case 21406: case 23009:
-    case 20406: case 21407: case 23105: case 13001:
+    case 10401:
+    case 10202:
+    case 21406:
+    case 23009:
+    case 20406:
+    case 21407:
+    case 23105:
+    case 13001:
       return 0;
-    case 41: case 42:
+    case 41:
+    case 42:
       return 1;
     default:
       return 2;
@@ -84,7 +91,8 @@ QString IssueDisplayText(int lot, int issue) {
       const QString day = d.isValid() ? U(kDays[d.dayOfWeek() % 7]) : QString();
       return U("周") + day + " " + Pad(s, 2);
     }
-    case 10202: case 20810:
+    case 10202:
+    case 20810:
       return QString::number(h) + Pad(s, 2);
     case 10401: {
       const QString t = QString::number(issue).size() == 10 ? QString::number(h) + Pad(s, 2)
@@ -95,7 +103,9 @@ QString IssueDisplayText(int lot, int issue) {
       return ("20" + Pad(q, 6) + Pad(r, 3)).mid(2);
     case 20406:
       return Pad(issue, 8);
-    case 21406: case 23009: case 23105:
+    case 21406:
+    case 23009:
+    case 23105:
       return issue > 2009090900 ? QString::number(h) + Pad(s, 2) : Pad(issue, 8);
     case 21407:
       return QString::number(h).mid(2, 6) + "K0" + Pad(s, 2);
@@ -670,6 +680,7 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
       pnlStopSale_->setVisible(false);
     }
     RefreshDraw();
+    UpdateLotteryButtons();
   }
   return true;
 }
@@ -677,7 +688,7 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
 void TfrmMain::UpdateLotteryButtons() {
   bool fixed = false;
   for (QPushButton* b : {btnLotSsc_, btnLotSsq_, btnLotDlc_, btnLotJxSsc_, btnLotKl123_}) {
-    const bool on = b->property("tag").toInt() == current_ && b->isVisible();
+    const bool on = b->property("tag").toInt() == current_ && !b->isHidden();
     b->setChecked(on);
     fixed = fixed || on;
   }
@@ -760,7 +771,8 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
       cbxIssue_->setCurrentIndex(at);
     } else {
       cbxIssue_->setCurrentIndex(0);
-      go = platform::AskYesNo(U("合买客户端不支持您要投注的彩票期号，要继续导入投注结果吗？"), this);
+      go =
+          platform::AskYesNo(U("合买客户端不支持您要投注的彩票期号，要继续导入投注结果吗？"), this);
     }
     if (!go) return;
     IssueChanged();
@@ -968,14 +980,13 @@ void TfrmMain::RefreshUserInfo(bool announce) {
                        0, [self](const TServerReply& r) {
                          if (self) self->OnBalance(r);
                        });
-  Channel()->PostAsync(
-      "8230",
-      QString("<Query username=\"%1\" password=\"%2\" date=\"%3\" />")
-          .arg(XmlAttr(u.userName), XmlAttr(u.password),
-               platform::TClock::Instance().Now().toString("yyyy-MM-dd")),
-      0, [self](const TServerReply& r) {
-        if (self) self->OnDayAmount(r);
-      });
+  Channel()->PostAsync("8230",
+                       QString("<Query username=\"%1\" password=\"%2\" date=\"%3\" />")
+                           .arg(XmlAttr(u.userName), XmlAttr(u.password),
+                                platform::TClock::Instance().Now().toString("yyyy-MM-dd")),
+                       0, [self](const TServerReply& r) {
+                         if (self) self->OnDayAmount(r);
+                       });
   if (announce) platform::ShowInfo(U("您的帐户信息已经刷新完毕，感谢使用！"), this);
 }
 
