@@ -37,6 +37,7 @@ std::shared_ptr<TdgRespXml> DecodeAnswer(const IdgMsgXml& outer) {
 
 ServerReply ToServerReply(const IdgMsgXml& outer) {
   ServerReply r;
+  r.delivered = outer.Root();
   r.outerErrCode = outer.GetErrCode();
   try {
     auto answer = DecodeAnswer(outer);
