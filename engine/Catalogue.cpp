@@ -402,7 +402,9 @@ std::string TLotBuyBase::PlayCodeOfName(std::string_view name) {
     std::string_view after = name.substr(any.size());
     unsigned char lead = static_cast<unsigned char>(after[0]);
     size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return "R" + std::string(after.substr(0, length));
+    std::string code = "R";
+    code.append(after.substr(0, length));
+    return code;
   }
   return std::string(name);
 }
@@ -454,7 +456,9 @@ std::string TLotBuyBase::BetDisplayText(std::string_view betText, int32_t lotter
     }
     numbers = words;
   }
-  return "[" + PlayName(code, lotteryType) + "]" + numbers;
+  std::string shown = "[";
+  shown.append(PlayName(code, lotteryType)).append("]").append(numbers);
+  return shown;
 }
 
 std::string TLotBuyBase::MatchWeekday(int32_t yyyymmdd) {

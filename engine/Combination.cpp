@@ -7,10 +7,30 @@ namespace {
 
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
+// Pascal's triangle up to n = 66, the largest n whose every C(n, k) fits in
+// int64; the counts of ordinary bets are table look-ups.
+constexpr int kTableRows = 67;
+struct TPascal {
+  int64_t value[kTableRows][kTableRows] = {};
+};
+constexpr TPascal MakePascal() {
+  TPascal t;
+  for (int n = 0; n < kTableRows; ++n) {
+    t.value[n][0] = 1;
+    for (int k = 1; k <= n; ++k) t.value[n][k] = t.value[n - 1][k - 1] + t.value[n - 1][k];
+  }
+  return t;
+}
+constexpr TPascal kPascal = MakePascal();
+
 // C(n, k) for 0 <= k <= n; false when it does not fit in int64. Runs the
 // multiplicative form over min(k, n - k) steps: the partial values rise, so an
 // overflow on the way means the result overflows too.
 bool CheckedChoose(int64_t n, int64_t k, int64_t& out) {
+  if (n < kTableRows) {
+    out = kPascal.value[n][k];
+    return true;
+  }
   k = std::min(k, n - k);
   int64_t r = 1;
   for (int64_t i = 0; i < k; ++i) {

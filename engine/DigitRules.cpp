@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "engine/RulesDetail.h"
 
@@ -48,12 +49,13 @@ constexpr TSumTables kSumTables = MakeSumTables();
 // Sum of a table over comma-separated sums; 0 when a value is not a number.
 int64_t SumPlayCount(std::string_view sums, int table, int32_t lotteryType) {
   int64_t total = 0;
-  for (std::string_view item : TStrFunc::Split(sums, ',')) {
+  bool numbers = rules_detail::ForEachItem(sums, ',', [&](std::string_view item) {
     int64_t value = 0;
-    if (!TStrFunc::ParseInt(item, value)) return 0;
+    if (!TStrFunc::ParseInt(item, value)) return false;
     total += SumTableValue(table, value, lotteryType);
-  }
-  return total;
+    return true;
+  });
+  return numbers ? total : 0;
 }
 
 // Number of distinct digits of a 包号 string; -1 unless it is digits only,
@@ -82,20 +84,10 @@ int64_t BigSmallCount(std::string_view numbers) {
 }
 
 // Comma-form numbers with every character of from replaced by to.
-std::string CommaWith(std::string_view numbers, std::string_view from, char to) {
-  std::string comma = TLotFuncBase::ToCommaForm(numbers);
-  for (char& ch : comma) {
-    if (from.find(ch) != std::string_view::npos) ch = to;
-  }
+rules_detail::TCommaText CommaWith(std::string_view numbers, std::string_view from, char to) {
+  rules_detail::TCommaText comma(numbers);
+  comma.Replace(from, to);
   return comma;
-}
-
-int64_t PositionsEqualTo(std::string_view comma, std::string_view value) {
-  int64_t found = 0;
-  for (std::string_view position : TStrFunc::Split(comma, ',')) {
-    if (TStrFunc::Trim(position) == value) ++found;
-  }
-  return found;
 }
 
 int64_t Times(int64_t count, int64_t factor) {
@@ -170,9 +162,8 @@ int64_t TP3LotFunc::CountBets(std::string_view betText, int32_t lotteryType) {
   bool oneD = TStrFunc::SameCode(play.code, "A") || TStrFunc::SameCode(play.code, "1D");
   bool twoD = TStrFunc::SameCode(play.code, "B") || TStrFunc::SameCode(play.code, "2D");
   if (oneD || twoD) {
-    std::string comma = CommaWith(play.numbers, "-", 'X');
-    if (PositionsEqualTo(comma, "X") != (oneD ? 2 : 1)) return 0;
-    return PositionCount(comma);
+    rules_detail::TPositionScan scan = rules_detail::ScanPositions(play.numbers, "-X");
+    return scan.unplayed == (oneD ? 2 : 1) ? scan.product : 0;
   }
   return PositionCount(play.numbers);
 }
@@ -192,14 +183,13 @@ bool TP3LotFunc::GroupSingles(std::string_view betText, int groupType, std::stri
   TPlayView play = SplitPlayView(betText);
   std::vector<std::string> singles;
   if (!ExpandCompact(ToCompactForm(play.numbers), singles, limit, error)) return false;
-  std::vector<std::string> kept;
+  std::unordered_set<std::string> kept;
   for (const std::string& single : singles) {
     std::string key = single;
     std::sort(key.begin(), key.end());
     if (key.empty() || key.front() == key.back()) continue;
     if (groupType != 0 && ArrangementCount(single) != groupType) continue;
-    if (std::find(kept.begin(), kept.end(), key) != kept.end()) continue;
-    kept.push_back(key);
+    if (!kept.insert(std::move(key)).second) continue;
     lines.push_back(std::string(prefix) + ToCommaForm(single));
   }
   return true;
@@ -273,13 +263,13 @@ int64_t TSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
   char c0 = CodeAt(play.code, 0);
   if (c0 != '1' && c0 != '2' && c0 != '3' && c0 != '5') return 0;
   int played = c0 - '0';
-  std::string comma = CommaWith(play.numbers, "-#", 'X');
-  if (PositionsEqualTo(comma, "X") != 5 - played) return 0;
+  rules_detail::TPositionScan scan = rules_detail::ScanPositions(play.numbers, "-#X");
+  if (scan.unplayed != 5 - played) return 0;
   // 复选 nF pays the nD bet and the lower ones: 2, 3 lines, and 4 for 5F
   // (there is no 4D line in 10401).
   int64_t lines = 1;
   if (CodeAt(play.code, 1) == 'F') lines = played == 5 ? 4 : played;
-  return Times(PositionCount(comma), lines);
+  return Times(scan.product, lines);
 }
 
 namespace {
@@ -373,7 +363,8 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
   if (TStrFunc::SameCode(code, "H2")) return std::max<int64_t>(DirectPairCount(play.numbers), 0);
   if (TStrFunc::SameCode(code, "H3")) return SumPlayCount(play.numbers, 3, 13001);
   char c0 = CodeAt(code, 0), c1 = CodeAt(code, 1);
-  std::string comma = CommaWith(play.numbers, "X", '-');
+  rules_detail::TCommaText text = CommaWith(play.numbers, "X", '-');
+  std::string_view comma = text.View();
   int64_t dashes = TStrFunc::CountChar(comma, '-');
   if (c0 >= '1' && c0 <= '5') {
     int played = c0 - '0';
@@ -383,11 +374,11 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
       if (comma.compare(static_cast<size_t>(i) * 2, 2, "-,") != 0) return 0;
     }
     if (dashes != 5 - played) return 0;
-    return Times(PositionCount(comma), c1 == 'F' ? played : 1);
+    return Times(rules_detail::CommaProduct(comma, false), c1 == 'F' ? played : 1);
   }
   if (c1 >= '1' && c1 <= '5') {
     if (dashes != 5 - (c1 - '0')) return 0;
-    return PositionCount(comma);
+    return rules_detail::CommaProduct(comma, false);
   }
   return 0;
 }

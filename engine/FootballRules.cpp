@@ -194,7 +194,7 @@ struct OddsBet {
 
 // Takes an odds bet apart and checks the conditions under which it has pass
 // lines at all; false means "no lines".
-bool ParseForPasses(const std::string& betText, OddsBet& bet) {
+bool ParseForPasses(std::string_view betText, OddsBet& bet) {
   if (!TOddZcFunc::SplitOddsBet(betText, bet.parts)) return false;
   TOddZcFunc::ParsePass(bet.parts.pass, bet.m, bet.n);
   if (bet.m <= 0 || bet.n <= 0) return false;
@@ -316,11 +316,7 @@ void ExpandSelections(const TOddsBetParts& parts, std::string_view sel,
 }
 
 bool Refuse(std::string* error, int64_t count, int64_t limit) {
-  if (error) {
-    *error = "the bet expands to ";
-    *error += count == kSat ? std::string("more than 9223372036854775806") : std::to_string(count);
-    *error += " lines, above the limit of " + std::to_string(limit);
-  }
+  if (error) *error = SplitLimitText(count, limit);
   return false;
 }
 
@@ -490,7 +486,7 @@ int64_t CountPassesView(std::string_view selections, int m, int n) {
 
 }  // namespace
 
-bool TOddZcFunc::SplitOddsBet(const std::string& betText, TOddsBetParts& parts) {
+bool TOddZcFunc::SplitOddsBet(std::string_view betText, TOddsBetParts& parts) {
   std::string_view play, selections, pass;
   if (!SplitOddsView(betText, play, selections, pass)) return false;
   parts.play.assign(play);
@@ -499,7 +495,7 @@ bool TOddZcFunc::SplitOddsBet(const std::string& betText, TOddsBetParts& parts) 
   return true;
 }
 
-void TOddZcFunc::ParsePass(const std::string& pass, int& m, int& n) { ParsePassView(pass, m, n); }
+void TOddZcFunc::ParsePass(std::string_view pass, int& m, int& n) { ParsePassView(pass, m, n); }
 
 std::vector<int64_t> TOddZcFunc::SelectionCounts(std::string_view selections) {
   std::vector<int64_t> counts;
@@ -509,11 +505,11 @@ std::vector<int64_t> TOddZcFunc::SelectionCounts(std::string_view selections) {
   return counts;
 }
 
-int64_t TOddZcFunc::CountPasses(const std::string& selections, int m, int n) {
+int64_t TOddZcFunc::CountPasses(std::string_view selections, int m, int n) {
   return CountPassesView(selections, m, n);
 }
 
-int64_t TOddZcFunc::CountBets(const std::string& betText, bool /*allowEmpty*/) {
+int64_t TOddZcFunc::CountBets(std::string_view betText, bool /*allowEmpty*/) {
   std::string_view play, sel, pass;
   if (!SplitOddsView(betText, play, sel, pass)) return 0;
   int m, n;
@@ -536,11 +532,11 @@ int64_t TOddZcFunc::CountBets(const std::string& betText, bool /*allowEmpty*/) {
   return FitOrZero(SatMul(bankerProduct, CountPassesView(others, static_cast<int>(m - b), 1)));
 }
 
-int64_t TOddZcFunc::CountCodes(const std::string& betText) {
+int64_t TOddZcFunc::CountCodes(std::string_view betText) {
   return CountChar(betText, '=') + CountChar(betText, '/');
 }
 
-bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
+bool TOddZcFunc::SplitOddsSingles(std::string_view betText, std::vector<std::string>& lines,
                                   int64_t limit, std::string* error) {
   TOddsBetParts parts;
   if (!SplitOddsBet(betText, parts)) return true;
@@ -550,7 +546,7 @@ bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::s
   return true;
 }
 
-bool TOddZcFunc::SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
+bool TOddZcFunc::SplitOddsPasses(std::string_view betText, std::vector<std::string>& lines,
                                  int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
@@ -562,13 +558,13 @@ bool TOddZcFunc::SplitOddsPasses(const std::string& betText, std::vector<std::st
   return true;
 }
 
-int64_t TOddZcFunc::SingleLineCount(const std::string& betText) {
+int64_t TOddZcFunc::SingleLineCount(std::string_view betText) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return 0;
   return SingleLinesOf(bet);
 }
 
-bool TOddZcFunc::SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
+bool TOddZcFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
                                 bool /*commaForm*/, int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
@@ -579,7 +575,7 @@ bool TOddZcFunc::SplitToSingles(const std::string& betText, std::vector<std::str
   return true;
 }
 
-int64_t TOddZcFunc::LineOdds(const std::string& betText, const TArrOddSp& rows) {
+int64_t TOddZcFunc::LineOdds(std::string_view betText, const TArrOddSp& rows) {
   TOddsBetParts parts;
   if (!SplitOddsBet(betText, parts)) return 0;
   const int kind = PlayKind(parts.play);
@@ -703,7 +699,7 @@ std::string TOddZcFunc::MatchWeekday(int32_t yyyymmdd) {
   return kWords[weekday{sys_days{date}}.c_encoding()];
 }
 
-std::string TOddZcFunc::ResultText(const std::string& resultLine) {
+std::string TOddZcFunc::ResultText(std::string_view resultLine) {
   std::vector<std::string_view> f = SplitAll(resultLine, ',');
   if (f.size() != 5) return "";
   for (std::string_view& s : f) s = Trim(s);
@@ -748,13 +744,13 @@ std::string TOddZcFunc::ResultText(const std::string& resultLine) {
   return out;
 }
 
-std::vector<std::string> TOddZcFunc::MatchIds(const std::string& betText) {
+std::vector<std::string> TOddZcFunc::MatchIds(std::string_view betText) {
   std::vector<std::string> ids;
   size_t first = betText.find('|');
   if (first == std::string::npos) return ids;
   size_t second = betText.find('|', first + 1);
-  std::string sel = betText.substr(
-      first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  std::string sel(betText.substr(
+      first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
   std::replace(sel.begin(), sel.end(), '$', ',');
   for (std::string_view match : SplitAll(sel, ',')) {
     size_t eq = match.find('=');
@@ -768,7 +764,7 @@ std::vector<std::string> TOddZcFunc::MatchIds(const std::string& betText) {
 // ---------------------------------------------------------------------------
 // Football pools
 
-int64_t NineOfFourteenCount(const std::string& betText) {
+int64_t NineOfFourteenCount(std::string_view betText) {
   std::string_view code, numbers;
   SplitPlayCode(betText, code, numbers);
   size_t dollar = numbers.find('$');
@@ -778,26 +774,55 @@ int64_t NineOfFourteenCount(const std::string& betText) {
   }
   std::string_view banker = Trim(numbers.substr(0, dollar));
   std::string_view other = Trim(numbers.substr(dollar + 1));
-  const int64_t d = CountChar(banker, ',') - CountChar(banker, '#') + 1;
-  const int64_t t = CountChar(other, ',') - CountChar(other, '#') + 1;
+  int64_t bankerCommas = 0, bankerHashes = 0, otherCommas = 0, otherHashes = 0;
+  for (char ch : banker) {
+    bankerCommas += ch == ',';
+    bankerHashes += ch == '#';
+  }
+  for (char ch : other) {
+    otherCommas += ch == ',';
+    otherHashes += ch == '#';
+  }
+  const int64_t d = bankerCommas - bankerHashes + 1;
+  const int64_t t = otherCommas - otherHashes + 1;
   // More "#" than positions is not a line of the pool.
   if (d < 0 || t < 0 || d + t < 9) return 0;
+  // e[j]: sum over the sets of j chosen other matches of their options.
+  if (d > 9) return 0;
   const int k = static_cast<int>(9 - d);
-  if (k < 0) return 0;
-  SymmetricSums e(k);
+  int64_t e[10] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  int seen = 0;
   ForEachItem(other, ',', [&](std::string_view pos) {
     pos = Trim(pos);
-    if (pos != "#") e.Add(static_cast<int64_t>(pos.size()));
+    if (pos == "#") return;
+    const int64_t c = static_cast<int64_t>(pos.size());
+    ++seen;
+    for (int j = std::min(seen, k); j >= 1; --j) e[j] = SatAdd(e[j], SatMul(e[j - 1], c));
   });
-  return FitOrZero(SatMul(DigitPositionCount(code, banker, true), e[k]));
+  if (e[k] == 0) return 0;
+  // The banker line's own count, empty positions allowed.
+  int64_t bankers = 1;
+  if (bankerCommas > 0 && !SameCode(code, "BF") && !SameCode(code, "BQ")) {
+    bool empty = false;
+    ForEachItem(banker, ',', [&](std::string_view pos) {
+      pos = Trim(pos);
+      empty = empty || pos.empty();
+      bankers = SatMul(bankers, static_cast<int64_t>(pos.size()));
+    });
+    if (empty) return 0;
+  } else {
+    bankers = DigitPositionCount(code, banker, true);
+  }
+  return FitOrZero(SatMul(bankers, e[k]));
 }
 
-int ChosenMatchCount(const std::string& betText) {
+int ChosenMatchCount(std::string_view betText) {
   return 14 - static_cast<int>(CountChar(betText, '#'));
 }
 
-std::string PoolCodeInput(const std::string& input) {
-  std::string text = input + ",";
+std::string PoolCodeInput(std::string_view input) {
+  std::string text(input);
+  text += ',';
   std::string out;
   std::string item;
   bool firstItem = true;

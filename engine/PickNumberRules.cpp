@@ -33,14 +33,13 @@ std::string_view AfterBar(std::string_view text) {
 // pool; the count is the product of their sizes.
 int64_t PositionalCount(std::string_view numbers, int64_t k, int low, int high) {
   if (numbers.empty() || numbers.front() == ',' || numbers.back() == ',') return 0;
-  std::vector<std::string_view> positions = TStrFunc::Split(numbers, ',');
-  if (static_cast<int64_t>(positions.size()) != k) return 0;
+  if (TStrFunc::CountChar(numbers, ',') + 1 != k) return 0;
   int64_t product = 1;
-  for (std::string_view position : positions) {
+  bool counted = rules_detail::ForEachItem(numbers, ',', [&](std::string_view position) {
     int64_t size = ZoneSize(position, low, high);
-    if (size <= 0 || !MulChecked(product, size, product)) return 0;
-  }
-  return product;
+    return size > 0 && MulChecked(product, size, product);
+  });
+  return counted ? product : 0;
 }
 
 // A single 前二/前三 bet written without commas: "01 02" or "01 02 03".
@@ -226,8 +225,8 @@ int64_t TSltFunc::CountBets(std::string_view betText) {
     return info.hasBankers ? Binomial(info.count, picks, info.bankers)
                            : Binomial(info.count, picks);
   };
-  std::string front, back;
-  if (!SplitZones(play.numbers, '+', front, back)) return 0;
+  std::string_view front, back;
+  if (!rules_detail::SplitZonesView(play.numbers, '+', front, back)) return 0;
   if (play.numbers.find('+') == std::string_view::npos) return zoneCount(front, 12, 2);
   int64_t count = 0;
   if (!MulChecked(zoneCount(front, 35, 5), zoneCount(back, 12, 2), count)) return 0;

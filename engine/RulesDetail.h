@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace rules_detail {
@@ -35,6 +37,57 @@ struct TZoneInfo {
   bool hasBankers = false;
 };
 bool ParseZone(std::string_view zone, int low, int high, bool allowBankers, TZoneInfo& info);
+
+// Calls fn(item) for every separator-delimited item (empty ones included)
+// until fn returns false; returns whether every item was visited. No copies:
+// the count paths run millions of times a second.
+template <typename Fn>
+bool ForEachItem(std::string_view text, char separator, Fn&& fn) {
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) return fn(text.substr(start));
+    if (!fn(text.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+}
+
+// The comma form of digit-position numbers, built in a local buffer for
+// texts of ordinary length so the count paths do not allocate.
+class TCommaText {
+ public:
+  explicit TCommaText(std::string_view numbers);
+  std::string_view View() const { return {data_, size_}; }
+  // Replaces every character of from by to.
+  void Replace(std::string_view from, char to) {
+    for (size_t i = 0; i < size_; ++i) {
+      if (from.find(data_[i]) != std::string_view::npos) data_[i] = to;
+    }
+  }
+
+ private:
+  char local_[128];
+  std::string heap_;
+  char* data_ = local_;
+  size_t size_ = 0;
+};
+
+// Product over the positions of a text already in comma form (no second
+// conversion: a one-position comma text would read as several positions).
+int64_t CommaProduct(std::string_view comma, bool optionsBySlash);
+
+// One pass over digit-position numbers in either form: the product of the
+// position sizes (0 for an empty position or beyond int64) and the number of
+// positions that are a single character of unplayed (e.g. "-", "#", "X").
+struct TPositionScan {
+  int64_t product = 0;
+  int64_t unplayed = 0;
+};
+TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed);
+
+// SplitZones without copies: trims, cuts at the first separator, trims both.
+bool SplitZonesView(std::string_view text, char separator, std::string_view& first,
+                    std::string_view& second);
 
 // Parses "a,b,c" sums; false when an item is not a number. Values outside
 // 0 ... 255 are left out of the set.

@@ -64,10 +64,124 @@ bool ParseZone(std::string_view zone, int low, int high, bool allowBankers, TZon
 
 bool ParseSumSet(std::string_view sums, bool (&set)[256]) {
   std::fill(std::begin(set), std::end(set), false);
-  for (std::string_view item : TStrFunc::Split(sums, ',')) {
+  return ForEachItem(sums, ',', [&set](std::string_view item) {
     int64_t value = 0;
     if (!TStrFunc::ParseInt(item, value)) return false;
     if (value >= 0 && value <= 255) set[value] = true;
+    return true;
+  });
+}
+
+TCommaText::TCommaText(std::string_view numbers) {
+  bool hasComma = numbers.find(',') != std::string_view::npos;
+  // The comma form of a compact text is at most twice as long.
+  size_t bound = hasComma ? numbers.size() : numbers.size() * 2;
+  if (bound > sizeof local_) {
+    heap_ = TLotFuncBase::ToCommaForm(numbers);
+    data_ = heap_.data();
+    size_ = heap_.size();
+    return;
+  }
+  if (hasComma) {
+    std::memcpy(local_, numbers.data(), numbers.size());
+    size_ = numbers.size();
+    return;
+  }
+  bool inGroup = false;
+  for (char ch : numbers) {
+    if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
+      local_[size_++] = ch;
+      if (!inGroup) local_[size_++] = ',';
+    } else if (ch == '(') {
+      inGroup = true;
+    } else if (ch == ')') {
+      inGroup = false;
+      local_[size_++] = ',';
+    }
+  }
+  if (size_ > 1) --size_;
+}
+
+int64_t CommaProduct(std::string_view comma, bool optionsBySlash) {
+  int64_t product = 1;
+  bool counted = ForEachItem(comma, ',', [&](std::string_view position) {
+    position = TStrFunc::Trim(position);
+    if (position.empty()) return false;
+    int64_t factor = optionsBySlash ? TStrFunc::CountChar(position, '/') + 1
+                                    : static_cast<int64_t>(position.size());
+    // A count beyond int64 is refused as not a bet.
+    return MulChecked(product, factor, product);
+  });
+  return counted ? product : 0;
+}
+
+TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed) {
+  TPositionScan scan;
+  int64_t product = 1;
+  bool empty = false, overflow = false;
+  auto position = [&](size_t size, char only) {
+    if (size == 0) empty = true;
+    if (size == 1 && unplayed.find(only) != std::string_view::npos) ++scan.unplayed;
+    if (!MulChecked(product, static_cast<int64_t>(size), product)) overflow = true;
+  };
+  auto scanComma = [&](std::string_view comma) {
+    ForEachItem(comma, ',', [&](std::string_view item) {
+      item = TStrFunc::Trim(item);
+      position(item.size(), item.empty() ? '\0' : item[0]);
+      return true;
+    });
+  };
+  if (numbers.find(',') != std::string_view::npos) {
+    scanComma(numbers);
+  } else {
+    // The compact form read as ToCommaForm would write it: single characters
+    // outside groups, the characters of each group, "(" and ")" as bounds.
+    bool inGroup = false;
+    size_t groupSize = 0, written = 0;
+    char groupChar = '\0';
+    for (char ch : numbers) {
+      if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
+        ++written;
+        if (inGroup) {
+          ++groupSize;
+          groupChar = ch;
+        } else {
+          position(1, ch);
+        }
+      } else if (ch == '(') {
+        inGroup = true;
+      } else if (ch == ')') {
+        inGroup = false;
+        position(groupSize, groupChar);
+        groupSize = 0;
+        ++written;
+      }
+    }
+    // A group left open ends the text without its closing comma, which the
+    // conversion's last-character cut then bites into: take the exact path.
+    if (inGroup || written == 0) {
+      TCommaText text(numbers);
+      product = 1;
+      scan.unplayed = 0;
+      empty = overflow = false;
+      scanComma(text.View());
+    }
+  }
+  scan.product = empty || overflow ? 0 : product;
+  return scan;
+}
+
+bool SplitZonesView(std::string_view text, char separator, std::string_view& first,
+                    std::string_view& second) {
+  text = TStrFunc::Trim(text);
+  first = second = {};
+  if (text.empty()) return false;
+  size_t cut = text.find(separator);
+  if (cut == std::string_view::npos) {
+    first = text;
+  } else {
+    first = TStrFunc::Trim(text.substr(0, cut));
+    second = TStrFunc::Trim(text.substr(cut + 1));
   }
   return true;
 }
@@ -199,8 +313,8 @@ int64_t TLotFuncBase::NumberCount(std::string_view zone) {
 }
 
 std::string TLotFuncBase::NumberAt(std::string_view zone, int64_t index) {
-  if (index < 1) return {};
-  uint64_t start = static_cast<uint64_t>(index - 1) * 3;
+  if (index < 1 || static_cast<uint64_t>(index - 1) >= zone.size() / 3 + 1) return {};
+  size_t start = static_cast<size_t>(index - 1) * 3;
   if (start >= zone.size()) return {};
   return std::string(zone.substr(start, 2));
 }
@@ -323,10 +437,20 @@ std::string TLotFuncBase::RandomNumbers(int range, int count, int64_t seed) {
   if (range <= 0) return {};
   std::mt19937_64 generator(ClockSeed(seed));
   std::uniform_int_distribution<int> pick(1, range);
+  // Only 1 ... 80 can be written; once all of them are drawn no further draw
+  // changes the result.
+  bool present[81] = {};
+  int distinct = 0, reachable = std::min(range, 80);
+  for (int i = 0; i < count && distinct < reachable; ++i) {
+    int value = pick(generator);
+    if (value <= 80 && !present[value]) {
+      present[value] = true;
+      ++distinct;
+    }
+  }
   std::string chosen;
-  for (int i = 0; i < count; ++i) {
-    chosen += std::to_string(pick(generator));
-    chosen += ' ';
+  for (int n = 1; n <= 80; ++n) {
+    if (present[n]) chosen += std::to_string(n) + " ";
   }
   return SortNumbers(chosen);
 }
@@ -365,26 +489,9 @@ TNumberStats TLotFuncBase::NumberStats(std::string_view zone, int threshold) {
 // ---------------------------------------------------------------- TSzcLotFunc
 
 int64_t TSzcLotFunc::PositionCount(std::string_view numbers, bool optionsBySlash) {
-  std::string scratch;
-  std::string_view comma = numbers;
-  if (numbers.find(',') == std::string_view::npos) {
-    scratch = ToCommaForm(numbers);
-    comma = scratch;
-  }
-  int64_t product = 1;
-  size_t start = 0;
-  while (true) {
-    size_t end = comma.find(',', start);
-    std::string_view position =
-        TStrFunc::Trim(comma.substr(start, end == std::string_view::npos ? end : end - start));
-    if (position.empty()) return 0;
-    int64_t factor = optionsBySlash ? TStrFunc::CountChar(position, '/') + 1
-                                    : static_cast<int64_t>(position.size());
-    // A count beyond int64 is refused as not a bet.
-    if (!MulChecked(product, factor, product)) return 0;
-    if (end == std::string_view::npos) return product;
-    start = end + 1;
-  }
+  if (!optionsBySlash) return rules_detail::ScanPositions(numbers, {}).product;
+  rules_detail::TCommaText text(numbers);
+  return rules_detail::CommaProduct(text.View(), optionsBySlash);
 }
 
 int64_t TSzcLotFunc::CountBets(std::string_view betText, bool allowEmpty) {
@@ -514,8 +621,8 @@ bool TSzcLotFunc::SplitToSingles(std::string_view betText, std::vector<std::stri
 
 int64_t TLtcLotFunc::CountZoneBets(std::string_view numbers, int picks, int picks2) {
   if (picks <= 0) return 0;
-  std::string first, second;
-  if (!SplitZones(numbers, '+', first, second)) return 0;
+  std::string_view first, second;
+  if (!rules_detail::SplitZonesView(numbers, '+', first, second)) return 0;
   rules_detail::TZoneInfo one, two;
   if (!rules_detail::ParseZone(first, 0, 99, false, one)) return 0;
   if (!rules_detail::ParseZone(second, 0, 99, false, two)) return 0;

@@ -1,8 +1,8 @@
 #include "protocol/Routes.h"
 
-#include "common/GbkCodec.h"
 #include "protocol/Codec.h"
 #include "protocol/Envelope.h"
+#include "protocol/WireText.h"
 
 namespace protocol {
 namespace {
@@ -37,6 +37,7 @@ std::shared_ptr<TdgRespXml> DecodeAnswer(const IdgMsgXml& outer) {
 
 ServerReply ToServerReply(const IdgMsgXml& outer) {
   ServerReply r;
+  r.delivered = outer.Root();
   r.outerErrCode = outer.GetErrCode();
   try {
     auto answer = DecodeAnswer(outer);
@@ -65,7 +66,7 @@ std::optional<std::string> CutPlainReply(std::string_view reply) {
 std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
                                          const SigningKey& key, std::string_view code,
                                          std::string_view body, std::string* rawReply) {
-  std::string payload = EncodePayload(gbk::FromUtf8(BuildRequestText(code, body)));
+  std::string payload = EncodePayload(Utf8ToWire(BuildRequestText(code, body)));
   std::string response;
   bool posted = false;
   try {
@@ -78,7 +79,7 @@ std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
   if (rawReply) *rawReply = std::string(trimmed);
   auto cut = CutPlainReply(trimmed);
   if (!cut) return std::nullopt;
-  return gbk::ToUtf8(*cut);
+  return WireToUtf8(*cut);
 }
 
 bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& key,
@@ -102,7 +103,7 @@ bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& k
   if (!SameDigest(outer.Root().attribute("checkor").value(), Md5Hex(rootText + key.Bytes())))
     return false;
   if (!trimmed.starts_with("<?xml")) return false;
-  answer = gbk::ToUtf8(DecodePayload(rootText));
+  answer = WireToUtf8(DecodePayload(rootText));
   return answer.find("errcode=\"0000\"") != std::string::npos;
 }
 

@@ -22,6 +22,7 @@ namespace protocol {
 
 // What every command returns to its caller.
 struct ServerReply {
+  bool delivered = false;    // an outer reply document arrived
   bool success = false;      // outer accepted and answer errcode "0000"
   std::string outerErrCode;  // "" when the post failed
   std::string errCode;       // the answer's errcode

@@ -42,17 +42,17 @@ void BM_NineOfFourteenBankers(benchmark::State& state) {
 }
 BENCHMARK(BM_NineOfFourteenBankers);
 
-void BM_OddsSplit(benchmark::State& state) {
+void BM_OddsSplitFourMatchPass(benchmark::State& state) {
   std::vector<std::string> lines;
   for (auto _ : state) {
     lines.clear();
-    TOddZcFunc::SplitToSingles(kOdds2x1, lines);
+    TOddZcFunc::SplitToSingles(kOdds4x11, lines);
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
   state.counters["lines"] = static_cast<double>(lines.size());
 }
-BENCHMARK(BM_OddsSplit);
+BENCHMARK(BM_OddsSplitFourMatchPass);
 
 void BM_ScorePoolExpand(benchmark::State& state) {
   const std::vector<std::string> source{"BF|10/21/00,00/11,20/02/22,31/13"};

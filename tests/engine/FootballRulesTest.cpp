@@ -243,7 +243,7 @@ TEST(OddsSplit, RefusesAboveTheLimitAndWritesNothing) {
   std::string error;
   EXPECT_FALSE(TOddZcFunc::SplitToSingles(s, lines, true, kFootballSplitLimit, &error));
   EXPECT_EQ(lines, Lines{"kept"});
-  EXPECT_NE(error.find("limit"), std::string::npos);
+  EXPECT_NE(error.find("1000000"), std::string::npos);
 
   error.clear();
   EXPECT_FALSE(TOddZcFunc::SplitOddsPasses(s, lines, 1000, &error));
@@ -420,6 +420,9 @@ TEST(Pools, NineOfFourteen) {
       {"3,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,3,1,0,3,1,0,3,#,#,#,#,#", 1},
       // More "#" than positions.
       {"####$3,1,0,3,1,0,3,1,0,3,1,0,3,1", 0},
+      // Nine bankers need nothing else; ten are more than the pool takes.
+      {"3,1,0,3,1,0,3,1,0,#,#,#,#,#$#,#,#,#,#,#,#,#,#,3,1,#,#,#", 1},
+      {"3,1,0,3,1,0,3,1,0,3,#,#,#,#$#,#,#,#,#,#,#,#,#,#,1,#,#,#", 0},
       {"", 0},
       {"$", 0},
   };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/DigitRules.h"
 #include "engine/TLotFuncBase.h"
 
 namespace {
@@ -268,6 +270,36 @@ TEST(PickNumberSplitTest, RefusesBeyondTheLimit) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(TLtcLotFunc::SplitListToSingles({"01 02 03", "04 05 06"}, 2, lines, 0, 5, &error), -1);
   EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The count reads compact text without converting it; it must agree with the
+// product over the positions of the converted text, whatever the characters.
+TEST(DigitPositionCountTest, CompactReadingAgreesWithTheCommaForm) {
+  std::mt19937 random(7);
+  const std::string alphabet = "0123456789-X#*() a)(";
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    int length = static_cast<int>(random() % 12);
+    for (int j = 0; j < length; ++j) text += alphabet[random() % alphabet.size()];
+    std::string comma = TLotFuncBase::ToCommaForm(text);
+    int64_t expected = 1;
+    for (std::string_view position : TStrFunc::Split(comma, ',')) {
+      expected *= static_cast<int64_t>(TStrFunc::Trim(position).size());
+    }
+    EXPECT_EQ(TSzcLotFunc::PositionCount(text), expected)
+        << "[" << text << "] -> [" << comma << "]";
+    // the 3-star rule also counts the unplayed positions while reading
+    int64_t unplayed = 0;
+    for (std::string_view position : TStrFunc::Split(comma, ',')) {
+      std::string_view p = TStrFunc::Trim(position);
+      if (p == "-" || p == "#" || p == "X") ++unplayed;
+    }
+    EXPECT_EQ(TSscFunc::CountBets("3D|" + text, false), unplayed == 2 ? expected : 0) << text;
+  }
 }
 
 }  // namespace
