@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <limits>
+
+#include "engine/TLotBuyBase.h"
 
 namespace {
 
@@ -688,15 +689,9 @@ int TOddZcFunc::FindOddsRow(const TArrOddSp& rows, int32_t issue, int32_t itemid
   return -1;
 }
 
+// One weekday rule for the match numbers and the issue display.
 std::string TOddZcFunc::MatchWeekday(int32_t yyyymmdd) {
-  using namespace std::chrono;
-  if (yyyymmdd <= 0) return "";
-  const year_month_day date{year{yyyymmdd / 10000},
-                            month{static_cast<unsigned>(yyyymmdd / 100 % 100)},
-                            day{static_cast<unsigned>(yyyymmdd % 100)}};
-  if (!date.ok()) return "";
-  static const char* const kWords[] = {"日", "一", "二", "三", "四", "五", "六"};
-  return kWords[weekday{sys_days{date}}.c_encoding()];
+  return TLotBuyBase::MatchWeekday(yyyymmdd);
 }
 
 std::string TOddZcFunc::ResultText(std::string_view resultLine) {
