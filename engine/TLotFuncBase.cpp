@@ -459,7 +459,8 @@ std::pair<std::string, std::string> TLotFuncBase::BigSmallOddEven(int number, in
   return {number < threshold ? "小" : "大", number % 2 != 0 ? "单" : "双"};
 }
 
-// "Big" uses the same boundary as BigSmallOddEven: at or above the threshold.
+// A value is big when it exceeds the threshold, the board's per-lottery limit
+// (4 for digits: 5 to 9 are big, as BigSmallOddEven says with threshold 5).
 TNumberStats TLotFuncBase::DigitStats(std::string_view digits, int threshold) {
   TNumberStats stats;
   for (char ch : digits) {
@@ -467,7 +468,7 @@ TNumberStats TLotFuncBase::DigitStats(std::string_view digits, int threshold) {
     int value = ch - '0';
     stats.sum += value;
     stats.odd += value % 2;
-    stats.big += value >= threshold ? 1 : 0;
+    stats.big += value > threshold ? 1 : 0;
   }
   return stats;
 }
@@ -481,7 +482,7 @@ TNumberStats TLotFuncBase::NumberStats(std::string_view zone, int threshold) {
     if (!TStrFunc::ParseInt(NumberAt(zone, i), value)) continue;
     stats.sum += value;
     stats.odd += value % 2;
-    stats.big += value >= threshold ? 1 : 0;
+    stats.big += value > threshold ? 1 : 0;
   }
   return stats;
 }
