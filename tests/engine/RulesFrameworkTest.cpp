@@ -303,13 +303,22 @@ TEST(DigitPositionCountTest, CompactReadingAgreesWithTheCommaForm) {
     }
     EXPECT_EQ(TSzcLotFunc::PositionCount(text), expected)
         << "[" << text << "] -> [" << comma << "]";
-    // the 3-star rule also counts the unplayed positions while reading
-    int64_t unplayed = 0;
+    // the 3-star rule also reads the unplayed positions and refuses any
+    // position that is neither unplayed nor a run of distinct digits
+    int64_t unplayed = 0, positions = 0;
+    bool digits = true;
     for (std::string_view position : TStrFunc::Split(comma, ',')) {
       std::string_view p = TStrFunc::Trim(position);
-      if (p == "-" || p == "#" || p == "X") ++unplayed;
+      ++positions;
+      if (p == "-" || p == "#" || p == "X") {
+        ++unplayed;
+        continue;
+      }
+      std::set<char> seen(p.begin(), p.end());
+      if (seen.size() != p.size() || p.find_first_not_of("0123456789") != p.npos) digits = false;
     }
-    EXPECT_EQ(TSscFunc::CountBets("3D|" + text, false), unplayed == 2 ? expected : 0) << text;
+    bool bet = unplayed == 2 && positions == 5 && digits;
+    EXPECT_EQ(TSscFunc::CountBets("3D|" + text, false), bet ? expected : 0) << text;
   }
 }
 
