@@ -119,7 +119,9 @@ std::string ExpectOf(const LotteryDef& lot, int64_t day, int k) {
   return {};
 }
 
-int64_t SlowClose(const LotteryDef& lot, int64_t day) { return DayStart(day) + lot.closeMinute * 60; }
+int64_t SlowClose(const LotteryDef& lot, int64_t day) {
+  return DayStart(day) + lot.closeMinute * 60;
+}
 
 Issue MakeIssue(const LotteryDef& lot, int64_t day, int k) {
   Issue is;
@@ -141,10 +143,10 @@ Issue MakeIssue(const LotteryDef& lot, int64_t day, int k) {
   return is;
 }
 
-const char* kTeams[] = {"北京国安", "上海申花", "山东泰山", "广州队",   "河南队",   "天津津门虎",
-                        "成都蓉城", "武汉三镇", "长春亚泰", "浙江队",   "沧州雄狮", "大连人",
-                        "阿森纳",   "切尔西",   "利物浦",   "曼城",     "拜仁慕尼黑", "多特蒙德",
-                        "皇家马德里", "巴塞罗那"};
+const char* kTeams[] = {"北京国安",   "上海申花",   "山东泰山", "广州队",     "河南队",
+                        "天津津门虎", "成都蓉城",   "武汉三镇", "长春亚泰",   "浙江队",
+                        "沧州雄狮",   "大连人",     "阿森纳",   "切尔西",     "利物浦",
+                        "曼城",       "拜仁慕尼黑", "多特蒙德", "皇家马德里", "巴塞罗那"};
 const char* kLeagues[] = {"中超", "英超", "德甲", "西甲"};
 
 }  // namespace
@@ -155,7 +157,8 @@ std::string ServiceTimeText(int64_t t) {
   int64_t s = local - FloorDiv(local, 86400) * 86400;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", c.y, c.m, c.d,
-                static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+                static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                static_cast<int>(s % 60));
   return buf;
 }
 
@@ -169,8 +172,8 @@ std::optional<int64_t> ParseServiceTime(const std::string& text) {
       s > 59) {
     return std::nullopt;
   }
-  return DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 +
-         h * 3600 + mi * 60 + s - kServiceZone;
+  return DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 +
+         mi * 60 + s - kServiceZone;
 }
 
 const std::vector<LotteryDef>& Lotteries() {
@@ -183,10 +186,12 @@ const std::vector<LotteryDef>& Lotteries() {
       {24, 20406, "快乐123", true, F::kDate6Seq2, 30, 0, 0, C::kNumbers, 3, 30, 0, 0},
       {29, 23105, "即乐彩", true, F::kDate8Seq2, 20, 0, 0, C::kNumbers, 5, 22, 0, 0},
       {31, 13001, "江西时时彩", true, F::kDate6Seq3, 15, 0, 0, C::kDigits, 5, 9, 0, 0},
-      {3, 51, "双色球", false, F::kYearSeq3, 0, kTue | kThu | kSun, 20 * 60, C::kNumbers, 6, 33, 1, 16},
+      {3, 51, "双色球", false, F::kYearSeq3, 0, kTue | kThu | kSun, 20 * 60, C::kNumbers, 6, 33, 1,
+       16},
       {5, 33, "排列三", false, F::kYearSeq3, 0, kAll, 20 * 60, C::kDigits, 5, 9, 0, 0},
       {6, 52, "福彩3D", false, F::kYearSeq3, 0, kAll, 20 * 60, C::kDigits, 3, 9, 0, 0},
-      {17, 23529, "超级大乐透", false, F::kYearSeq3, 0, kMon | kWed | kSat, 20 * 60, C::kNumbers, 5, 35, 2, 12},
+      {17, 23529, "超级大乐透", false, F::kYearSeq3, 0, kMon | kWed | kSat, 20 * 60, C::kNumbers, 5,
+       35, 2, 12},
       {1, 11, "胜负彩", false, F::kYearShortSeq3, 0, kSat, 20 * 60, C::kMatches, 14, 0, 0, 0},
       {11, 16, "六场半全场", false, F::kYearShortSeq3, 0, kSat, 20 * 60, C::kMatches, 6, 0, 0, 0},
       {2, 18, "四场进球", false, F::kYearShortSeq3, 0, kSat, 20 * 60, C::kMatches, 4, 0, 0, 0},
@@ -289,15 +294,15 @@ std::optional<Issue> FindIssue(const LotteryDef& lot, const std::string& expect)
 }
 
 std::vector<Issue> OpenIssues(const LotteryDef& lot, int64_t now, size_t count) {
-  int64_t span = lot.quick ? static_cast<int64_t>(count + 2) * lot.periodMinutes * 60 + 86400
-                           : 70 * 86400;
+  int64_t span =
+      lot.quick ? static_cast<int64_t>(count + 2) * lot.periodMinutes * 60 + 86400 : 70 * 86400;
   std::vector<Issue> all = IssuesBetween(lot, now + 1, now + span, count);
   return all;
 }
 
 std::vector<Issue> RecentDraws(const LotteryDef& lot, int64_t now, size_t count) {
-  int64_t span = lot.quick ? static_cast<int64_t>(count + 2) * lot.periodMinutes * 60 + 86400
-                           : 150 * 86400;
+  int64_t span =
+      lot.quick ? static_cast<int64_t>(count + 2) * lot.periodMinutes * 60 + 86400 : 150 * 86400;
   std::vector<Issue> all = IssuesBetween(lot, now - span, now, 100000);
   std::vector<Issue> out;
   for (auto it = all.rbegin(); it != all.rend() && out.size() < count; ++it) {
@@ -410,9 +415,9 @@ std::vector<std::pair<std::string, int64_t>> OddsOf(const Issue& issue, const Ma
   } else if (play == "sxp") {
     names = {"sxp3", "sxp2", "sxp1", "sxp0"};
   } else if (play == "cbf") {
-    for (const char* s : {"10", "20", "21", "30", "31", "32", "40", "41", "42", "90", "00", "11",
-                          "22", "33", "99", "01", "02", "12", "03", "13", "23", "04", "14", "24",
-                          "09"}) {
+    for (const char* s :
+         {"10", "20", "21", "30", "31", "32", "40", "41", "42", "90", "00", "11", "22",
+          "33", "99", "01", "02", "12", "03", "13", "23", "04", "14", "24", "09"}) {
       names.push_back(std::string("spcbf") + s);
     }
   } else if (play == "bqc") {

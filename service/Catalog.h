@@ -13,11 +13,19 @@ namespace betsvc {
 // Service time is China standard time: every time text the service writes is
 // UTC+8 wall-clock time, and "timestamp"/"longtime" are Unix milliseconds.
 constexpr int64_t kServiceZone = 8 * 3600;
-std::string ServiceTimeText(int64_t unixSeconds);                 // yyyy-mm-dd hh:mm:ss
+std::string ServiceTimeText(int64_t unixSeconds);                  // yyyy-mm-dd hh:mm:ss
 std::optional<int64_t> ParseServiceTime(const std::string& text);  // inverse; date alone = 00:00:00
-std::string ServiceDateText(int64_t unixSeconds);                 // yyyy-mm-dd
+std::string ServiceDateText(int64_t unixSeconds);                  // yyyy-mm-dd
 
-enum class IssueForm { kDate8Seq2, kDate6Seq3, kDate6Seq2, kYearSeq3, kYearShortSeq3, kMonday6, kDate8 };
+enum class IssueForm {
+  kDate8Seq2,
+  kDate6Seq3,
+  kDate6Seq2,
+  kYearSeq3,
+  kYearShortSeq3,
+  kMonday6,
+  kDate8
+};
 enum class CodeForm { kDigits, kNumbers, kMatches };
 
 struct LotteryDef {

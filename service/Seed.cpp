@@ -26,9 +26,9 @@ std::string SeedDemo(const std::string& dbPath, int64_t now) {
       .Bind(5, "10001")
       .Bind(6, id)
       .Run();
-  for (const char* n : {"欢迎使用彩票代购演示服务，祝您早中大奖！",
-                        "演示账户的资金仅用于体验，不能提现。",
-                        "高频彩票每隔数分钟开奖一次，请留意截止时间。"}) {
+  for (const char* n :
+       {"欢迎使用彩票代购演示服务，祝您早中大奖！", "演示账户的资金仅用于体验，不能提现。",
+        "高频彩票每隔数分钟开奖一次，请留意截止时间。"}) {
     db.Prepare("INSERT INTO notices(content, addtime) VALUES(?,?)").Bind(1, n).Bind(2, now).Run();
   }
   struct Msg {
@@ -52,8 +52,12 @@ std::string SeedDemo(const std::string& dbPath, int64_t now) {
         .Bind(4, 5)
         .Run();
   }
-  for (auto [k, v] : {std::pair{"update.version", "8.40"}, {"update.url", ""}, {"update.must", "0"}}) {
-    db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES(?,?)").Bind(1, k).Bind(2, v).Run();
+  for (auto [k, v] :
+       {std::pair{"update.version", "8.40"}, {"update.url", ""}, {"update.must", "0"}}) {
+    db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES(?,?)")
+        .Bind(1, k)
+        .Bind(2, v)
+        .Run();
   }
   tx.Commit();
   return password;

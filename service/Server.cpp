@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <regex>
+#include <vector>
 
 #include "common/GbkCodec.h"
 #include "service/Captcha.h"
@@ -25,9 +27,8 @@ std::string SessionOf(const httplib::Request& req) {
   while ((pos = cookies.find(key, pos)) != std::string::npos) {
     if (pos == 0 || cookies[pos - 1] == ' ' || cookies[pos - 1] == ';') {
       size_t end = cookies.find(';', pos);
-      std::string v = cookies.substr(pos + key.size(),
-                                     end == std::string::npos ? std::string::npos
-                                                              : end - pos - key.size());
+      std::string v = cookies.substr(
+          pos + key.size(), end == std::string::npos ? std::string::npos : end - pos - key.size());
       // Only our own session format is accepted as a session.
       if (v.size() == 32 && v.find_first_not_of("0123456789abcdef") == std::string::npos) return v;
       return {};
@@ -79,6 +80,11 @@ bool VersionLess(const std::string& a, const std::string& b) {
 }  // namespace
 
 Server::Server(Service& service) : service_(service), http_(std::make_unique<httplib::Server>()) {
+  // Each kept-alive client connection holds a worker, and the client runs up
+  // to ten connections at once; leave room for several clients.
+  http_->new_task_queue = [] { return new httplib::ThreadPool(48); };
+  // Answers are small; waiting for delayed acknowledgements would cost 40 ms each.
+  http_->set_tcp_nodelay(true);
   Routes();
 }
 
@@ -93,7 +99,8 @@ void Server::Run() {
   running_ = true;
   ticker_ = std::thread([this] {
     while (running_) {
-      for (int i = 0; i < 50 && running_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int i = 0; i < 50 && running_; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       try {
         service_.AdvanceChases();
       } catch (const std::exception& e) {
@@ -178,8 +185,8 @@ void Server::Routes() {
       std::string url = st.Text(2);
       if (url.rfind("/", 0) == 0) url = "http://" + host + url;
       std::string ad = "ad" + std::to_string(k) + ".";
-      out += ad + "image=" + image + "\r\n" + ad + "text=" + st.Text(1) + "\r\n" + ad + "url=" +
-             url + "\r\n" + ad + "staytime=" + std::to_string(st.Int(3)) + "\r\n";
+      out += ad + "image=" + image + "\r\n" + ad + "text=" + st.Text(1) + "\r\n" + ad +
+             "url=" + url + "\r\n" + ad + "staytime=" + std::to_string(st.Int(3)) + "\r\n";
     }
     Gbk(res, out);
   });
@@ -189,21 +196,20 @@ void Server::Routes() {
                res.set_content(CaptchaJpeg(std::string(req.matches[1]) + "888"), "image/jpeg");
              });
 
-  http_->Get("/data/Soft/SoftPopMessage.asp",
-             [&s](const httplib::Request& req, httplib::Response& res) {
-               // Messages newer than the last one the client showed.
-               int64_t since = ParseServiceTime(req.get_param_value("udata")).value_or(0);
-               auto st = s.Conn().Prepare(
-                   "SELECT title, text, url FROM messages WHERE addtime>? ORDER BY id");
-               st.Bind(1, since);
-               std::string out;
-               std::string host = req.get_header_value("Host");
-               while (st.Step()) {
-                 std::string url = st.Text(2).empty() ? "http://" + host + "/" : st.Text(2);
-                 out += (out.empty() ? "" : "@_@") + st.Text(0) + "|" + st.Text(1) + "|" + url;
-               }
-               Gbk(res, out);
-             });
+  http_->Get("/data/Soft/SoftPopMessage.asp", [&s](const httplib::Request& req,
+                                                   httplib::Response& res) {
+    // Messages newer than the last one the client showed.
+    int64_t since = ParseServiceTime(req.get_param_value("udata")).value_or(0);
+    auto st = s.Conn().Prepare("SELECT title, text, url FROM messages WHERE addtime>? ORDER BY id");
+    st.Bind(1, since);
+    std::string out;
+    std::string host = req.get_header_value("Host");
+    while (st.Step()) {
+      std::string url = st.Text(2).empty() ? "http://" + host + "/" : st.Text(2);
+      out += (out.empty() ? "" : "@_@") + st.Text(0) + "|" + st.Text(1) + "|" + url;
+    }
+    Gbk(res, out);
+  });
 
   http_->Get("/data/soft/SoftOpen.asp", [&s](const httplib::Request& req, httplib::Response& res) {
     Report(s, "open", req);
@@ -228,23 +234,44 @@ void Server::Routes() {
 
   http_->Get("/user/login.go", [&s](const httplib::Request& req, httplib::Response& res) {
     const auto& set = s.settings();
-    std::string user = req.get_param_value("username");
-    std::string password = req.get_param_value("password");
-    std::string created = req.get_param_value("createtime");
-    std::string text = "signtype=1&merchantacctid=" + set.merchantId +
-                       "&username=" + wire::UrlEscape(user) + "&password=" + password +
-                       "&createtime=" + created + "&key=" + set.webKey;
+    // The signature covers the user name as the client escaped it, so the
+    // values are taken from the raw query rather than from decoded fields.
+    std::map<std::string, std::string> raw;
+    size_t q = req.target.find('?');
+    std::string query = q == std::string::npos ? "" : req.target.substr(q + 1);
+    for (const std::string& pair : [&] {
+           std::vector<std::string> v;
+           size_t pos = 0;
+           while (pos <= query.size()) {
+             size_t amp = query.find('&', pos);
+             if (amp == std::string::npos) amp = query.size();
+             v.push_back(query.substr(pos, amp - pos));
+             pos = amp + 1;
+           }
+           return v;
+         }()) {
+      size_t eq = pair.find('=');
+      if (eq != std::string::npos && !raw.count(pair.substr(0, eq))) {
+        raw[pair.substr(0, eq)] = pair.substr(eq + 1);
+      }
+    }
+    std::string u = raw["username"];
+    std::string user = wire::UrlUnescape(u).value_or("");
+    std::string password = wire::UrlUnescape(raw["password"]).value_or("");
+    std::string created = wire::UrlUnescape(raw["createtime"]).value_or("");
+    std::string text = "signtype=1&merchantacctid=" + set.merchantId + "&username=" + u +
+                       "&password=" + password + "&createtime=" + created + "&key=" + set.webKey;
     std::string want = wire::Md5Hex(text);
-    std::string got = req.get_param_value("signmsg");
+    std::string got = raw["signmsg"];
     for (auto& c : got) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    bool ok = !set.webKey.empty() && req.get_param_value("merchantacctid") == set.merchantId &&
-              got == want && s.Authenticate(user, password).has_value();
+    bool ok = !set.webKey.empty() && raw["merchantacctid"] == set.merchantId && got == want &&
+              s.Authenticate(user, password).has_value();
     if (!ok) {
       res.status = 403;
       res.set_content(Html("登录失败", "<p>签名或用户信息错误。</p>"), "text/html; charset=utf-8");
       return;
     }
-    std::string back = req.get_param_value("backurl");
+    std::string back = wire::UrlUnescape(raw["backurl"]).value_or("");
     res.set_content(Html("登录成功", "<p>用户 " + XmlEscape(user) + " 已登录。</p><p>页面：" +
                                          XmlEscape(back) + "</p>"),
                     "text/html; charset=utf-8");

@@ -54,9 +54,12 @@ std::optional<int64_t> ParseMoney(const std::string& s) {
 // The client's LotteryType for a service number and play number.
 int LotteryTypeOf(int serviceNo, int play) {
   switch (serviceNo) {
-    case 1: return (play == 5 || play == 6 || play == 12) ? 19 : 11;
-    case 5: return (play == 7 || play == 8) ? 35 : 33;
-    default: break;
+    case 1:
+      return (play == 5 || play == 6 || play == 12) ? 19 : 11;
+    case 5:
+      return (play == 7 || play == 8) ? 35 : 33;
+    default:
+      break;
   }
   static const std::map<int, int> kTable = {
       {2, 18},     {3, 51},     {4, 10022},  {6, 52},     {7, 23525},  {8, 23528},  {9, 10202},
@@ -462,8 +465,7 @@ Answer Service::Buy(const Request& r) {
         .Run();
     answerId = db.LastInsertId();
     for (size_t i = 0; i < issues.size(); ++i) {
-      db.Prepare(
-            "INSERT INTO chase_issues(chase_id, seq, expect, beishu, money) VALUES(?,?,?,?,?)")
+      db.Prepare("INSERT INTO chase_issues(chase_id, seq, expect, beishu, money) VALUES(?,?,?,?,?)")
           .Bind(1, answerId)
           .Bind(2, static_cast<int64_t>(i))
           .Bind(3, issues[i].expect)
@@ -481,7 +483,10 @@ Answer Service::Buy(const Request& r) {
     for (size_t i = 0; i < issues.size(); ++i) {
       int64_t cost = perIssue[i] * 10000;
       left -= cost;
-      db.Prepare("UPDATE users SET balance=balance-? WHERE id=?").Bind(1, cost).Bind(2, u->id).Run();
+      db.Prepare("UPDATE users SET balance=balance-? WHERE id=?")
+          .Bind(1, cost)
+          .Bind(2, u->id)
+          .Run();
       db.Prepare(
             "INSERT INTO plans(user_id, service_no, playtype, expect, bets, zhushu, beishu, "
             "allmoney, addtime, state, wtype, title, content) VALUES(?,?,?,?,?,?,?,?,?,12,1,?,?)")
@@ -618,7 +623,10 @@ void Service::AdvanceChasesLocked(Db& db, int64_t now) {
           .Bind(2, p.expect)
           .Bind(3, p.chase)
           .Run();
-      db.Prepare("UPDATE users SET frozen=frozen-? WHERE id=?").Bind(1, fixed).Bind(2, p.user).Run();
+      db.Prepare("UPDATE users SET frozen=frozen-? WHERE id=?")
+          .Bind(1, fixed)
+          .Bind(2, p.user)
+          .Run();
     } else {
       // The issue closed before it could be bought: its money goes back.
       db.Prepare("UPDATE chase_issues SET done=2 WHERE chase_id=? AND seq=?")
@@ -690,9 +698,9 @@ Answer Service::IssueList(const Request& r) {
   std::string rows;
   for (const Issue& is : OpenIssues(*lot, now, 3)) {
     if (lot->serviceNo == 25) {
-      rows += Element("row", {{"lotissue", is.expect},
-                              {"endtime", ServiceTimeText(is.end)},
-                              {"expect", is.expect}});
+      rows += Element(
+          "row",
+          {{"lotissue", is.expect}, {"endtime", ServiceTimeText(is.end)}, {"expect", is.expect}});
     } else {
       rows += Element("row", {{"expect", is.expect},
                               {"allowbuy", is.OnSale(now) ? "1" : "0"},
@@ -770,7 +778,8 @@ std::string ProjectElement(const PlanRow& p) {
                           {"ishm", "0"},
                           {"allmoney", std::to_string(p.allmoney)}}) +
          Element("open", {{"gmoney", gm}}) + Open("buy", {}) +
-         Element("has", {{"bnum", std::to_string(p.zhushu)}, {"getnum", std::to_string(p.zhushu)}}) +
+         Element("has",
+                 {{"bnum", std::to_string(p.zhushu)}, {"getnum", std::to_string(p.zhushu)}}) +
          Close("buy") + Close("project");
 }
 }  // namespace
@@ -914,8 +923,10 @@ Answer Service::AccountRecords(const Request& r) {
   auto st = db.Prepare(
       "SELECT id, addtime, inout, amount, balance_after, kind, memo FROM ledger WHERE user_id=? "
       "AND addtime>=? ORDER BY id DESC LIMIT ? OFFSET ?");
-  st.Bind(1, u->id).Bind(2, since).Bind(3, settings_.pageSize).Bind(
-      4, PageOffset(r.Attr("pageno"), settings_.pageSize));
+  st.Bind(1, u->id)
+      .Bind(2, since)
+      .Bind(3, settings_.pageSize)
+      .Bind(4, PageOffset(r.Attr("pageno"), settings_.pageSize));
   std::string rows;
   while (st.Step()) {
     char code[32];
@@ -928,10 +939,10 @@ Answer Service::AccountRecords(const Request& r) {
                             {"uo_note", st.Text(5)},
                             {"up_content", st.Text(6)}});
   }
-  return Answer{"0000", "",
-                Element("result", {{"allpage", PagedAllPage(total)},
-                                   {"allcount", std::to_string(total)}}) +
-                    Group("rows", rows)};
+  return Answer{
+      "0000", "",
+      Element("result", {{"allpage", PagedAllPage(total)}, {"allcount", std::to_string(total)}}) +
+          Group("rows", rows)};
 }
 
 Answer Service::OrderRecords(const Request& r) {
@@ -941,8 +952,9 @@ Answer Service::OrderRecords(const Request& r) {
   Db& db = Conn();
   int64_t since = SinceDays(r.Attr("viewdate"), Now());
   int64_t svc = IntOr(r.Attr("lottype"), 0);
-  const char* where = " FROM plans p JOIN users u ON u.id=p.user_id WHERE p.user_id=? AND "
-                      "p.addtime>=? AND (?=0 OR p.service_no=?)";
+  const char* where =
+      " FROM plans p JOIN users u ON u.id=p.user_id WHERE p.user_id=? AND "
+      "p.addtime>=? AND (?=0 OR p.service_no=?)";
   auto cnt = db.Prepare(std::string("SELECT COUNT(*)") + where);
   cnt.Bind(1, u->id).Bind(2, since).Bind(3, svc).Bind(4, svc);
   cnt.Step();
@@ -950,8 +962,12 @@ Answer Service::OrderRecords(const Request& r) {
   if (total == 0) return Fail("0000", kNoData);
   auto st = db.Prepare(std::string("SELECT ") + kPlanColumns + where +
                        " ORDER BY p.id DESC LIMIT ? OFFSET ?");
-  st.Bind(1, u->id).Bind(2, since).Bind(3, svc).Bind(4, svc).Bind(5, settings_.pageSize).Bind(
-      6, PageOffset(r.Attr("pageno"), settings_.pageSize));
+  st.Bind(1, u->id)
+      .Bind(2, since)
+      .Bind(3, svc)
+      .Bind(4, svc)
+      .Bind(5, settings_.pageSize)
+      .Bind(6, PageOffset(r.Attr("pageno"), settings_.pageSize));
   std::string rows;
   while (st.Step()) {
     PlanRow p = ReadPlan(st);
@@ -968,10 +984,10 @@ Answer Service::OrderRecords(const Request& r) {
                             {"isreturn", std::to_string(p.isreturn)},
                             {"wtype", std::to_string(p.wtype)}});
   }
-  return Answer{"0000", "",
-                Element("result", {{"allpage", PagedAllPage(total)},
-                                   {"allcount", std::to_string(total)}}) +
-                    Group("rows", rows)};
+  return Answer{
+      "0000", "",
+      Element("result", {{"allpage", PagedAllPage(total)}, {"allcount", std::to_string(total)}}) +
+          Group("rows", rows)};
 }
 
 namespace {
@@ -982,27 +998,26 @@ const char* kChaseColumns =
 
 std::string ChaseElement(Stmt& st) {
   int64_t canceled = st.Int(15);
-  return Element(
-      "row", {{"tl_id", std::to_string(st.Int(0))},
-              {"tl_username", st.Text(1)},
-              {"tl_addtime", ServiceTimeText(st.Int(2))},
-              {"tl_fileorcode", st.Text(3)},
-              {"tl_lottype", std::to_string(st.Int(17))},
-              {"tl_startexpect", st.Text(4)},
-              {"tl_activeexpect", st.Text(5)},
-              {"tl_tracecount", std::to_string(st.Int(6))},
-              {"tl_finishcount", std::to_string(st.Int(7))},
-              {"tl_autocancel", ParseMoney(st.Text(8)).value_or(0) > 0 ? "1" : "0"},
-              {"tl_beishustr", st.Text(9)},
-              {"tl_freezemoney", Money(st.Int(10))},
-              {"tl_costmoney", Money(st.Int(11))},
-              {"tl_refundmoney", Money(st.Int(18))},
-              {"tl_getmoney", Money(st.Int(12))},
-              {"tl_allmoney", std::to_string(st.Int(13))},
-              {"tl_state", std::to_string(st.Int(14))},
-              {"tl_canceldate", canceled ? ServiceTimeText(canceled) : ""},
-              {"tl_zhushu", std::to_string(st.Int(16))},
-              {"tl_wtype", "1"}});
+  return Element("row", {{"tl_id", std::to_string(st.Int(0))},
+                         {"tl_username", st.Text(1)},
+                         {"tl_addtime", ServiceTimeText(st.Int(2))},
+                         {"tl_fileorcode", st.Text(3)},
+                         {"tl_lottype", std::to_string(st.Int(17))},
+                         {"tl_startexpect", st.Text(4)},
+                         {"tl_activeexpect", st.Text(5)},
+                         {"tl_tracecount", std::to_string(st.Int(6))},
+                         {"tl_finishcount", std::to_string(st.Int(7))},
+                         {"tl_autocancel", ParseMoney(st.Text(8)).value_or(0) > 0 ? "1" : "0"},
+                         {"tl_beishustr", st.Text(9)},
+                         {"tl_freezemoney", Money(st.Int(10))},
+                         {"tl_costmoney", Money(st.Int(11))},
+                         {"tl_refundmoney", Money(st.Int(18))},
+                         {"tl_getmoney", Money(st.Int(12))},
+                         {"tl_allmoney", std::to_string(st.Int(13))},
+                         {"tl_state", std::to_string(st.Int(14))},
+                         {"tl_canceldate", canceled ? ServiceTimeText(canceled) : ""},
+                         {"tl_zhushu", std::to_string(st.Int(16))},
+                         {"tl_wtype", "1"}});
 }
 }  // namespace
 
@@ -1013,8 +1028,9 @@ Answer Service::ChaseRecords(const Request& r) {
   Db& db = Conn();
   int64_t since = SinceDays(r.Attr("time"), Now());
   int64_t svc = IntOr(r.Attr("lottype"), 0);
-  const char* where = " FROM chases c JOIN users u ON u.id=c.user_id WHERE c.user_id=? AND "
-                      "c.addtime>=? AND (?=0 OR c.service_no=?)";
+  const char* where =
+      " FROM chases c JOIN users u ON u.id=c.user_id WHERE c.user_id=? AND "
+      "c.addtime>=? AND (?=0 OR c.service_no=?)";
   auto cnt = db.Prepare(std::string("SELECT COUNT(*)") + where);
   cnt.Bind(1, u->id).Bind(2, since).Bind(3, svc).Bind(4, svc);
   cnt.Step();
@@ -1022,14 +1038,18 @@ Answer Service::ChaseRecords(const Request& r) {
   if (total == 0) return Fail("0000", kNoData);
   auto st = db.Prepare(std::string("SELECT ") + kChaseColumns + where +
                        " ORDER BY c.id DESC LIMIT ? OFFSET ?");
-  st.Bind(1, u->id).Bind(2, since).Bind(3, svc).Bind(4, svc).Bind(5, settings_.pageSize).Bind(
-      6, PageOffset(r.Attr("pageno"), settings_.pageSize));
+  st.Bind(1, u->id)
+      .Bind(2, since)
+      .Bind(3, svc)
+      .Bind(4, svc)
+      .Bind(5, settings_.pageSize)
+      .Bind(6, PageOffset(r.Attr("pageno"), settings_.pageSize));
   std::string rows;
   while (st.Step()) rows += ChaseElement(st);
-  return Answer{"0000", "",
-                Element("result", {{"allpage", PagedAllPage(total)},
-                                   {"allcount", std::to_string(total)}}) +
-                    Group("rows", rows)};
+  return Answer{
+      "0000", "",
+      Element("result", {{"allpage", PagedAllPage(total)}, {"allcount", std::to_string(total)}}) +
+          Group("rows", rows)};
 }
 
 Answer Service::ChaseDetail(const Request& r) {
@@ -1037,8 +1057,9 @@ Answer Service::ChaseDetail(const Request& r) {
   if (!u) return Fail("1001", "用户名或密码错误");
   AdvanceChases();
   Db& db = Conn();
-  auto st = db.Prepare(std::string("SELECT ") + kChaseColumns +
-                       " FROM chases c JOIN users u ON u.id=c.user_id WHERE c.id=? AND c.user_id=?");
+  auto st =
+      db.Prepare(std::string("SELECT ") + kChaseColumns +
+                 " FROM chases c JOIN users u ON u.id=c.user_id WHERE c.id=? AND c.user_id=?");
   st.Bind(1, IntOr(r.Attr("id"), -1)).Bind(2, u->id);
   if (!st.Step()) return Fail("0000", kNoData);
   return Answer{"0000", "", Group("rows", ChaseElement(st))};
@@ -1051,8 +1072,9 @@ Answer Service::Followed(const Request& r) {
   auto st = db.Prepare(std::string("SELECT ") + kPlanColumns +
                        " FROM follows f JOIN plans p ON p.id=f.plan_id JOIN users u ON "
                        "u.id=p.user_id WHERE f.user_id=? ORDER BY p.id DESC LIMIT ? OFFSET ?");
-  st.Bind(1, u->id).Bind(2, settings_.pageSize).Bind(
-      3, PageOffset(r.Attr("pageno"), settings_.pageSize));
+  st.Bind(1, u->id)
+      .Bind(2, settings_.pageSize)
+      .Bind(3, PageOffset(r.Attr("pageno"), settings_.pageSize));
   std::string rows;
   while (st.Step()) {
     PlanRow p = ReadPlan(st);
@@ -1089,8 +1111,7 @@ Answer Service::Balance(const Request& r, bool dayAmount) {
   // The plain route reads the amount from the yuan sign up to 12 characters
   // before the end of the answer, so exactly 12 characters follow the amount.
   std::string attr = "￥" + Money(amount);
-  return Answer{"0000", "",
-                "<row money=\"" + XmlEscape(attr) + "\"  />"};
+  return Answer{"0000", "", "<row money=\"" + XmlEscape(attr) + "\"  />"};
 }
 
 Answer Service::Contact(const Request& r) {
@@ -1177,8 +1198,9 @@ Answer Service::Draws(const Request& r) {
       continue;
     }
     if (!is.Drawn(now)) {
-      rows += Element("info", {{"expect", is.expect}, {"isopen", "0"},
-                               {"endtime", ServiceTimeText(is.official)}});
+      rows += Element(
+          "info",
+          {{"expect", is.expect}, {"isopen", "0"}, {"endtime", ServiceTimeText(is.official)}});
       continue;
     }
     Draw d = DrawOf(is);
@@ -1213,15 +1235,13 @@ Answer Service::Draws(const Request& r) {
 
 Answer Service::ServerTime(const Request&) {
   int64_t ms = NowMillis();
-  return Answer{"0000", "",
-                Element("time", {{"time", ServiceTimeText(ms / 1000)},
-                                 {"longtime", std::to_string(ms)}})};
+  return Answer{
+      "0000", "",
+      Element("time", {{"time", ServiceTimeText(ms / 1000)}, {"longtime", std::to_string(ms)}})};
 }
 
 Answer Service::AccountRefresh(const Request& r) {
-  if (r.body && std::string_view(r.body.name()) == "userinfo") {
-    if (!AuthOf(r)) return Fail("1001", "用户名或密码错误");
-  }
+  if (!AuthOf(r)) return Fail("1001", "用户名或密码错误");
   AdvanceChases();
   return Answer{"0000", "", ""};
 }

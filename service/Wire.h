@@ -33,7 +33,6 @@ VerifiedRequest VerifyForm(std::string_view body, std::string_view key);
 
 // The outer reply document: errcode, UTF-8 errdesc, checkor over the payload.
 std::string SignedReply(std::string_view answerDocument, std::string_view key);
-std::string RefusalReply(std::string_view errcode, std::string_view utf8Desc,
-                         std::string_view key);
+std::string RefusalReply(std::string_view errcode, std::string_view utf8Desc, std::string_view key);
 
 }  // namespace betsvc::wire

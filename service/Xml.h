@@ -2,11 +2,10 @@
 // wire; request documents are read back the same way.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
