@@ -1,0 +1,116 @@
+// Counting, splitting and display rules of the football pools (LotteryTypes
+// 11, 12, 16, 18, 19) and of the football odds bets (41 single-match odds,
+// 42 match odds). All operations are stateless and never throw on malformed
+// text: a text that is not a bet counts 0 or yields no lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/TLotFuncBase.h"
+
+// Expansions refuse to write more lines than this unless the caller passes
+// another limit, so that no bet text can exhaust memory.
+inline constexpr int64_t kFootballSplitLimit = kDefaultSplitLimit;
+
+// One element of TArrOddSp: the fixed odds (SP) of every option of one
+// match, each a fixed-point value with four decimals (value x 10000).
+struct TOddSpRec {
+  int32_t issue = 0;     // the odds' issue; for 42 the match date yyyymmdd
+  int32_t itemid = 0;    // match number within the issue
+  int64_t spf[3] = {};   // 3, 1, 0
+  int64_t jqs[8] = {};   // 0 .. 6 goals, 7+
+  int64_t sxp[4] = {};   // "3", "2", "1", "0"
+  int64_t cbf[31] = {};  // score order of kCbfOptions
+  int64_t bqc[9] = {};   // 3-3, 3-1, 3-0, 1-3, 1-1, 1-0, 0-3, 0-1, 0-0
+};
+static_assert(sizeof(TOddSpRec) == 448, "the odds row is 448 bytes");
+using TArrOddSp = std::vector<TOddSpRec>;
+
+// The parts of an odds BetText "PLAY|selections|pass".
+struct TOddsBetParts {
+  std::string play;
+  std::string selections;
+  std::string pass;
+};
+
+// Label text and colour of an odds display.
+enum class TOddsColour { Black, Red, Blue };
+struct TOddsShow {
+  std::string text;
+  TOddsColour colour = TOddsColour::Black;
+};
+
+// Rules of the single-match odds bets (LotteryType 41); TNewDcFunc (42)
+// shares them.
+class TOddZcFunc : public TSzcLotFunc {
+ public:
+  // Number of single bets of an odds BetText; 0 when the text is not a
+  // well-formed odds bet or the count does not fit in 64 bits. allowEmpty
+  // has no meaning for odds bets and is accepted for the common signature.
+  static int64_t CountBets(const std::string& betText, bool allowEmpty);
+  // Number of "=" plus number of "/" of the BetText.
+  static int64_t CountCodes(const std::string& betText);
+
+  // Play kinds: "SPF" 1, "JQS" 2, "SXP" 3, "CBF" 4, "BQC" 5, otherwise 0.
+  static int PlayKind(std::string_view playCode);
+  static std::string PlayKindCode(int kind);  // "" for unknown kinds
+  static std::string PlayKindName(int kind);  // "胜平负" ..., "" for unknown
+
+  static bool SplitOddsBet(const std::string& betText, TOddsBetParts& parts);
+  // (m, n) of a pass: "单关" is (1, 1), "4*11" is (4, 11); m is 0 when the
+  // pass is not of that form.
+  static void ParsePass(const std::string& pass, int& m, int& n);
+  // Number of options chosen in each comma-separated match.
+  static std::vector<int64_t> SelectionCounts(std::string_view selections);
+  // Bets of an m*n pass over the matches of selections; 0 on overflow.
+  static int64_t CountPasses(const std::string& selections, int m, int n);
+
+  // Multiplies out the options of every match: one line per single choice.
+  // Refuses (false, error set, nothing written) above limit lines.
+  static bool SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
+                               int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
+  // One line per combination of matches of the pass; the options of each
+  // match stay together. Refuses above limit lines.
+  static bool SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
+                              int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
+  // Passes, then singles of every pass line: the single-bet lines of a bet.
+  // The limit applies to the total number of single lines; commaForm has no
+  // meaning for odds bets and is accepted for the common signature.
+  static bool SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
+                             bool commaForm = true, int64_t limit = kFootballSplitLimit,
+                             std::string* error = nullptr);
+  // Number of lines SplitToSingles would write (saturated at INT64_MAX).
+  static int64_t SingleLineCount(const std::string& betText);
+
+  // Combined SP of one single line, fixed point; 0 when no option is priced.
+  static int64_t LineOdds(const std::string& betText, const TArrOddSp& rows);
+
+  static std::string OddsText(int64_t sp, int64_t previousSp);
+  static TOddsShow ShowOdds(int64_t sp, int64_t previousSp);
+  static std::string OptionText(int playKind, int option);
+  static void ResetOddsRow(TOddSpRec& row, int64_t value);
+  static int FindOddsRow(const TArrOddSp& rows, int32_t itemid);
+  static int FindOddsRow(const TArrOddSp& rows, int32_t issue, int32_t itemid);
+  // Weekday word of a date yyyymmdd, Sunday "日" first; "" for no date.
+  static std::string MatchWeekday(int32_t yyyymmdd);
+  static std::string ResultText(const std::string& resultLine);
+  static std::vector<std::string> MatchIds(const std::string& betText);
+};
+
+class TNewDcFunc : public TOddZcFunc {};
+
+// Nine-of-fourteen pool count (LotteryType 19), with or without bankers.
+int64_t NineOfFourteenCount(const std::string& betText);
+// Number of chosen matches of a nine-of-fourteen line: 14 - number of '#'.
+int ChosenMatchCount(const std::string& betText);
+// Typed pool input turned into comma form: "31 0,,3" -> "31,0,#,3".
+std::string PoolCodeInput(const std::string& input);
+// Expands the score ("BF") and half/full ("BQ") lines of the goal pools into
+// single combinations and appends them to out; other lines are kept as they
+// are. Refuses (false, error set, nothing appended) above limit lines.
+bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::string>& out,
+                      bool commaForm, int64_t limit = kFootballSplitLimit,
+                      std::string* error = nullptr);

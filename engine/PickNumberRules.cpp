@@ -1,0 +1,254 @@
+#include "engine/PickNumberRules.h"
+
+#include "engine/RulesDetail.h"
+
+using rules_detail::MulChecked;
+using rules_detail::ParseZone;
+using rules_detail::TZoneInfo;
+
+namespace {
+
+char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Numbers of a zone of the pool low ... high; -1 when the zone is not a list of
+// distinct two-digit numbers of the pool (such a text is not a bet).
+int64_t ZoneSize(std::string_view zone, int low, int high) {
+  TZoneInfo info;
+  return ParseZone(zone, low, high, false, info) ? info.count : -1;
+}
+
+int64_t Choose(std::string_view zone, int low, int high, int64_t k) {
+  int64_t n = ZoneSize(zone, low, high);
+  return n < 0 ? 0 : Binomial(n, k);
+}
+
+// The numbers after the first "|", or the whole text.
+std::string_view AfterBar(std::string_view text) {
+  size_t bar = text.find('|');
+  return bar == std::string_view::npos ? text : text.substr(bar + 1);
+}
+
+// 直选 by position: exactly k comma-separated positions, each a zone of the
+// pool; the count is the product of their sizes.
+int64_t PositionalCount(std::string_view numbers, int64_t k, int low, int high) {
+  if (numbers.empty() || numbers.front() == ',' || numbers.back() == ',') return 0;
+  if (TStrFunc::CountChar(numbers, ',') + 1 != k) return 0;
+  int64_t product = 1;
+  bool counted = rules_detail::ForEachItem(numbers, ',', [&](std::string_view position) {
+    int64_t size = ZoneSize(position, low, high);
+    return size > 0 && MulChecked(product, size, product);
+  });
+  return counted ? product : 0;
+}
+
+// A single 前二/前三 bet written without commas: "01 02" or "01 02 03".
+bool IsSingleFront(std::string_view numbers, int64_t k, int low, int high) {
+  size_t length = static_cast<size_t>(k) * 3 - 1;
+  if ((k != 2 && k != 3) || numbers.size() != length) return false;
+  for (size_t i = 0; i < numbers.size(); i += 3) {
+    if (i + 2 < numbers.size() && numbers[i + 2] != ' ') return false;
+    if (ZoneSize(numbers.substr(i, 2), low, high) != 1) return false;
+  }
+  return true;
+}
+
+// The 11-of-5 count of 23009 and 21406; singleFront allows the comma-less
+// single 前二/前三 bet of 23009.
+int64_t ElevenCount(std::string_view betText, bool singleFront) {
+  TPlayView play = TLotFuncBase::SplitPlayView(betText);
+  if (play.code.size() != 2 || !IsDigit(play.code[1])) return 0;
+  char c0 = Upper(play.code[0]);
+  int64_t k = play.code[1] - '0';
+  if (c0 == 'Q') {
+    if (k < 1 || k > 5) return 0;
+    if (singleFront && IsSingleFront(play.numbers, k, 1, 11)) return 1;
+    return PositionalCount(play.numbers, k, 1, 11);
+  }
+  if ((c0 == 'R' && k >= 1 && k <= 8) || (c0 == 'Z' && (k == 2 || k == 3))) {
+    return Choose(play.numbers, 1, 11, k);
+  }
+  return 0;
+}
+
+// R1-R9 and RA (任选十) of the pool.
+int64_t AnyPickCount(std::string_view code, std::string_view numbers, int high) {
+  if (code.size() != 2 || Upper(code[0]) != 'R') return 0;
+  char c1 = Upper(code[1]);
+  if (c1 == 'A') return Choose(numbers, 1, high, 10);
+  if (c1 >= '1' && c1 <= '9') return Choose(numbers, 1, high, c1 - '0');
+  return 0;
+}
+
+// The k of 20810 and Keno: the number between the first character and "|"
+// ("X5|" -> 5); without such a code every bet takes 10 numbers. -1 when the
+// code holds no number.
+int64_t CodedPicks(std::string_view text, bool luckyT) {
+  size_t bar = text.find('|');
+  if (bar == std::string_view::npos || bar == 0) return 10;
+  if (luckyT && bar >= 2 && (text[1] == 'T' || text[1] == 't')) return 1;
+  int64_t k = 0;
+  if (!TStrFunc::ParseInt(text.substr(1, bar - 1), k)) return -1;
+  return k;
+}
+
+int64_t PicksCount(std::string_view betText, bool luckyT, int high) {
+  std::string_view text = TStrFunc::Trim(betText);
+  int64_t k = CodedPicks(text, luckyT);
+  if (k <= 0) return 0;
+  return Choose(AfterBar(text), 1, high, k);
+}
+
+}  // namespace
+
+int64_t TDlcFunc::CountBets(std::string_view betText) { return ElevenCount(betText, true); }
+int64_t TDlcFunc::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(AfterBar(betText));
+}
+
+int64_t TElevenFunc::CountBets(std::string_view betText) { return ElevenCount(betText, false); }
+int64_t TElevenFunc::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(AfterBar(betText));
+}
+
+int64_t THeroFunc::CountBets(std::string_view betText) {
+  TPlayView play = SplitPlayView(betText);
+  if (play.code.size() != 2) return 0;
+  char c0 = Upper(play.code[0]), c1 = Upper(play.code[1]);
+  if (c0 == 'R') return AnyPickCount(play.code, play.numbers, 23);
+  if (c0 == 'Q' && c1 >= '1' && c1 <= '3') return PositionalCount(play.numbers, c1 - '0', 1, 23);
+  if (c0 == 'W' && c1 >= '1' && c1 <= '4') return Choose(play.numbers, 1, 23, c1 - '0');
+  return 0;
+}
+int64_t THeroFunc::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(AfterBar(betText));
+}
+
+int64_t TKl123Func::CountBets(std::string_view betText) {
+  TPlayView play = SplitPlayView(betText);
+  return AnyPickCount(play.code, play.numbers, 30);
+}
+int64_t TKl123Func::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(AfterBar(betText));
+}
+
+int64_t TJlcFunc::CountBets(std::string_view betText) {
+  TPlayView play = SplitPlayView(betText);
+  return AnyPickCount(play.code, play.numbers, 22);
+}
+int64_t TJlcFunc::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(AfterBar(betText));
+}
+
+int64_t TKlsfFunc::CountBets(std::string_view betText) { return PicksCount(betText, true, 21); }
+int64_t TKlsfFunc::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(AfterBar(betText));
+}
+
+int64_t TKenoFunc::CountBets(std::string_view betText) { return PicksCount(betText, false, 80); }
+int64_t TKenoFunc::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(AfterBar(betText));
+}
+
+// A PlayCode in front of the numbers is not itself a number: X1|05 is one bet.
+int64_t TK2Func::CountBets(std::string_view betText) {
+  return std::max<int64_t>(ZoneSize(AfterBar(TStrFunc::Trim(betText)), 0, 20), 0);
+}
+int64_t TK2Func::NumberCount(std::string_view betText) {
+  return TLotFuncBase::NumberCount(betText);
+}
+
+int64_t TNyfc36Func::CountBets(std::string_view betText) {
+  std::string_view text = TStrFunc::Trim(betText);
+  size_t bar = text.find('|');
+  if (bar == std::string_view::npos) {
+    TZoneInfo info;
+    if (!ParseZone(text, 1, 36, true, info)) return 0;
+    return info.hasBankers ? Binomial(info.count, 7, info.bankers) : Binomial(info.count, 7);
+  }
+  std::string_view code = text.substr(0, bar);
+  if (code.size() != 2 || Upper(code[0]) != 'Y') return 0;
+  char c1 = Upper(code[1]);
+  int64_t m = ZoneSize(text.substr(bar + 1), 1, 36);
+  if (m < 0) return 0;
+  if (c1 == '2') return Binomial(m, 2);
+  if (c1 == '3') return Binomial(m, 3);
+  if (c1 == '1' || c1 == 'S' || c1 == 'J' || c1 == 'F') return m;
+  return 0;
+}
+
+int64_t TNyfc36Func::NumberCount(std::string_view betText) {
+  std::string_view text = TStrFunc::Trim(betText);
+  int64_t count = (static_cast<int64_t>(text.size()) + 1) / 3;
+  if (text.size() >= 3 && text[2] == '|') --count;
+  return count;
+}
+
+int TNyfc36Func::ZodiacIndex(int number) { return number < 1 ? 0 : (number - 1) % 12 + 1; }
+
+int TNyfc36Func::SeasonIndex(int number) {
+  if (number < 1 || number > 36) return 0;
+  return (number - 1) / 9 + 1;
+}
+
+int TNyfc36Func::DirectionIndex(int number) {
+  if (number < 1 || number > 36) return 0;
+  bool odd = number % 2 != 0;
+  if (number <= 18) return odd ? 1 : 2;
+  return odd ? 3 : 4;
+}
+
+std::string TNyfc36Func::ZodiacName(int number) {
+  static const char* const kNames[] = {"鼠", "牛", "虎", "兔", "龙", "蛇",
+                                       "马", "羊", "猴", "鸡", "狗", "猪"};
+  int index = ZodiacIndex(number);
+  return index == 0 ? std::string() : kNames[index - 1];
+}
+
+std::string TNyfc36Func::SeasonName(int number) {
+  static const char* const kNames[] = {"春", "夏", "秋", "冬"};
+  int index = SeasonIndex(number);
+  return index == 0 ? std::string() : kNames[index - 1];
+}
+
+std::string TNyfc36Func::DirectionName(int number) {
+  static const char* const kNames[] = {"东", "南", "西", "北"};
+  int index = DirectionIndex(number);
+  return index == 0 ? std::string() : kNames[index - 1];
+}
+
+int64_t TSltFunc::CountBets(std::string_view betText) {
+  TPlayView play = SplitPlayView(betText);
+  auto zoneCount = [](std::string_view zone, int high, int64_t picks) -> int64_t {
+    TZoneInfo info;
+    if (!ParseZone(zone, 1, high, true, info)) return 0;
+    return info.hasBankers ? Binomial(info.count, picks, info.bankers)
+                           : Binomial(info.count, picks);
+  };
+  std::string_view front, back;
+  if (!rules_detail::SplitZonesView(play.numbers, '+', front, back)) return 0;
+  if (play.numbers.find('+') == std::string_view::npos) return zoneCount(front, 12, 2);
+  int64_t count = 0;
+  if (!MulChecked(zoneCount(front, 35, 5), zoneCount(back, 12, 2), count)) return 0;
+  return count;
+}
+
+std::vector<std::string> PairSumSingles(std::string_view sums, std::string_view lotteryText) {
+  std::vector<std::string> lines;
+  bool set[256];
+  if (!rules_detail::ParseSumSet(sums, set)) return lines;
+  int top = lotteryText == "23105" ? 22 : 30;
+  for (int a = 1; a <= top; ++a) {
+    for (int b = a + 1; b <= top; ++b) {
+      if (!set[a + b]) continue;
+      char line[8];
+      line[0] = static_cast<char>('0' + a / 10);
+      line[1] = static_cast<char>('0' + a % 10);
+      line[2] = ' ';
+      line[3] = static_cast<char>('0' + b / 10);
+      line[4] = static_cast<char>('0' + b % 10);
+      lines.emplace_back(line, 5);
+    }
+  }
+  return lines;
+}

@@ -1,0 +1,96 @@
+// Small parsing helpers shared by the rules source files; not part of the
+// engine's interface.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace rules_detail {
+
+inline constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+
+// a * b, or false when it does not fit in int64 (both non-negative).
+inline bool MulChecked(int64_t a, int64_t b, int64_t& out) {
+  return !__builtin_mul_overflow(a, b, &out);
+}
+
+// a * b, saturating at INT64_MAX (both non-negative).
+inline int64_t MulSaturated(int64_t a, int64_t b) {
+  int64_t out = 0;
+  return __builtin_mul_overflow(a, b, &out) ? kInt64Max : out;
+}
+
+inline int64_t AddSaturated(int64_t a, int64_t b) {
+  int64_t out = 0;
+  return __builtin_add_overflow(a, b, &out) ? kInt64Max : out;
+}
+
+// A zone of two-digit numbers separated by single spaces ("$" may stand once in
+// place of a space to end the bankers when allowBankers). Every number must lie
+// in low ... high and appear once. An empty zone is well formed with 0 numbers.
+struct TZoneInfo {
+  int64_t count = 0;    // numbers in the zone
+  int64_t bankers = 0;  // numbers before "$"
+  bool hasBankers = false;
+};
+bool ParseZone(std::string_view zone, int low, int high, bool allowBankers, TZoneInfo& info);
+
+// Calls fn(item) for every separator-delimited item (empty ones included)
+// until fn returns false; returns whether every item was visited. No copies:
+// the count paths run millions of times a second.
+template <typename Fn>
+bool ForEachItem(std::string_view text, char separator, Fn&& fn) {
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) return fn(text.substr(start));
+    if (!fn(text.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+}
+
+// The comma form of digit-position numbers, built in a local buffer for
+// texts of ordinary length so the count paths do not allocate.
+class TCommaText {
+ public:
+  explicit TCommaText(std::string_view numbers);
+  std::string_view View() const { return {data_, size_}; }
+  // Replaces every character of from by to.
+  void Replace(std::string_view from, char to) {
+    for (size_t i = 0; i < size_; ++i) {
+      if (from.find(data_[i]) != std::string_view::npos) data_[i] = to;
+    }
+  }
+
+ private:
+  char local_[128];
+  std::string heap_;
+  char* data_ = local_;
+  size_t size_ = 0;
+};
+
+// Product over the positions of a text already in comma form (no second
+// conversion: a one-position comma text would read as several positions).
+int64_t CommaProduct(std::string_view comma, bool optionsBySlash);
+
+// One pass over digit-position numbers in either form: the product of the
+// position sizes (0 for an empty position or beyond int64) and the number of
+// positions that are a single character of unplayed (e.g. "-", "#", "X").
+struct TPositionScan {
+  int64_t product = 0;
+  int64_t unplayed = 0;
+};
+TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed);
+
+// SplitZones without copies: trims, cuts at the first separator, trims both.
+bool SplitZonesView(std::string_view text, char separator, std::string_view& first,
+                    std::string_view& second);
+
+// Parses "a,b,c" sums; false when an item is not a number. Values outside
+// 0 ... 255 are left out of the set.
+bool ParseSumSet(std::string_view sums, bool (&set)[256]);
+
+}  // namespace rules_detail

@@ -1,0 +1,114 @@
+#include "engine/TLotBuyBase.h"
+
+#include <string>
+
+#include "engine/DigitRules.h"
+#include "engine/FootballRules.h"
+#include "engine/PickNumberRules.h"
+#include "engine/RulesDetail.h"
+#include "engine/TLotFuncBase.h"
+
+int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info) {
+  if (TStrFunc::Trim(betText).empty()) return 0;
+  if (info.kind == 1) {
+    switch (info.id) {
+      case 20210:
+        return TKenoFunc::CountBets(betText);
+      case 20406:
+        return TKl123Func::CountBets(betText);
+      case 20703:
+        return TNyfc36Func::CountBets(betText);
+      case 20810:
+        return TKlsfFunc::CountBets(betText);
+      case 21406:
+        return TElevenFunc::CountBets(betText);
+      case 21407:
+        return THeroFunc::CountBets(betText);
+      case 22402:
+        return TK2Func::CountBets(betText);
+      case 23009:
+        return TDlcFunc::CountBets(betText);
+      case 23105:
+        return TJlcFunc::CountBets(betText);
+      case 23529:
+        return TSltFunc::CountBets(betText);
+      default:
+        return TLtcLotFunc::CountZoneBets(TLotFuncBase::SplitPlayView(betText).numbers, info.picks,
+                                          info.picks2);
+    }
+  }
+  switch (info.id) {
+    case 19:
+      return NineOfFourteenCount(std::string(betText));
+    case 33:
+    case 52:
+    case 10052:
+    case 10202:
+      return TP3LotFunc::CountBets(betText, info.id);
+    case 10401:
+      return TSscFunc::CountBets(betText, false);
+    case 13001:
+      return TJxSscFunc::CountBets(betText, false);
+    case 41:
+      return TOddZcFunc::CountBets(std::string(betText), false);
+    case 42:
+      return TNewDcFunc::CountBets(std::string(betText), false);
+    default:
+      return TSzcLotFunc::CountBets(betText, false);
+  }
+}
+
+int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& info) {
+  int64_t total = 0;
+  size_t start = 0;
+  while (start <= texts.size()) {
+    size_t end = texts.find_first_of(";\r\n", start);
+    if (end == std::string_view::npos) end = texts.size();
+    int64_t count = CountBets(texts.substr(start, end - start), info);
+    // A list whose total does not fit is refused like a single such count.
+    if (__builtin_add_overflow(total, count, &total)) return 0;
+    start = end + 1;
+  }
+  return total;
+}
+
+int64_t TLotBuyBase::CountCodes(std::string_view betText, const TLotInfoSet& info) {
+  if (info.kind == 1) {
+    switch (info.id) {
+      case 20210:
+        return TKenoFunc::NumberCount(betText);
+      case 20406:
+        return TKl123Func::NumberCount(betText);
+      case 20703:
+        return TNyfc36Func::NumberCount(betText);
+      case 20810:
+        return TKlsfFunc::NumberCount(betText);
+      case 21406:
+        return TElevenFunc::NumberCount(betText);
+      case 21407:
+        return THeroFunc::NumberCount(betText);
+      case 22402:
+        return TK2Func::NumberCount(betText);
+      case 23009:
+        return TDlcFunc::NumberCount(betText);
+      case 23105:
+        return TJlcFunc::NumberCount(betText);
+      default:
+        return TLtcLotFunc::NumberCount(betText);
+    }
+  }
+  switch (info.id) {
+    case 33:
+    case 52:
+    case 10052:
+    case 10202:
+    case 10401:
+    case 13001:
+      return TP3LotFunc::CountCodes(betText);
+    case 41:
+    case 42:
+      return TOddZcFunc::CountCodes(std::string(betText));
+    default:
+      return TSzcLotFunc::DigitCount(betText);
+  }
+}

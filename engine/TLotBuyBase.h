@@ -1,0 +1,49 @@
+// The catalogue of lotteries and plays, the display forms, the state texts and
+// the dispatch that picks a lottery's rules for counting bets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/TLotInfoSet.h"
+
+class TLotBuyBase {
+ public:
+  // ---- catalogue
+  static std::string LotteryName(int32_t lotteryType);  // "未知彩票" when unknown
+  static std::string LotteryCodeOf(int32_t lotteryType);
+  static int32_t LotteryTypeOfServiceNo(int32_t serviceNo, int32_t playNo);
+  static bool IsQuickLottery(int32_t lotteryType);
+  // Fills the built-in members of the eleven quick lotteries with a table
+  // (other members are left as they were); false, untouched, for other ids.
+  static bool QuickLotteryInfo(int32_t lotteryType, TLotInfoSet& info);
+  static TLotInfoSet QuickLotteryInfo(int32_t lotteryType);
+
+  // ---- play names
+  static std::string PlayName(std::string_view playCode, int32_t lotteryType);
+  static std::string PlayCodeOfName(std::string_view name);
+  static std::string PlayNameOfBet(std::string_view betText, int32_t lotteryType);
+
+  // ---- display forms
+  static std::string BetDisplayText(std::string_view betText, int32_t lotteryType);
+  static std::string IssueDisplayText(int32_t lotteryType, int32_t issue);
+  // Weekday word of a yyyymmdd date, Sunday "日" first; empty for no date.
+  static std::string MatchWeekday(int32_t yyyymmdd);
+
+  // ---- state texts
+  static std::string OrderStateText(int32_t code);
+  static std::string ChaseStateText(int32_t code);
+  // State of a syndicate scheme from the flags and shares of its record.
+  static std::string SyndicateStateText(int32_t cancelFlag, int32_t finishFlag, int64_t sharesSold,
+                                        int64_t totalShares);
+
+  // ---- dispatch by LotteryType
+  // Single bets of one BetText; 0 when it is not a bet.
+  static int64_t CountBets(std::string_view betText, const TLotInfoSet& info);
+  // Sum of the counts of texts joined by ";" or line breaks. A sum beyond int64
+  // counts 0, like any single count that does not fit.
+  static int64_t CountBetList(std::string_view texts, const TLotInfoSet& info);
+  // Numbers the text holds (the code count of the entry window).
+  static int64_t CountCodes(std::string_view betText, const TLotInfoSet& info);
+};

@@ -1,0 +1,763 @@
+#include "engine/TLotFuncBase.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "engine/RulesDetail.h"
+
+using rules_detail::AddSaturated;
+using rules_detail::kInt64Max;
+using rules_detail::MulChecked;
+using rules_detail::MulSaturated;
+
+namespace {
+
+bool IsBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// The random pickers seed from the wall clock as days since 1899-12-30 (the
+// client's date-time scale) so two pickers started together still differ by
+// their seed argument.
+uint64_t ClockSeed(int64_t seed) {
+  using namespace std::chrono;
+  double days =
+      duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0 + 25569.0;
+  return static_cast<uint64_t>(std::llround(days * 1000000.0)) + static_cast<uint64_t>(seed);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- detail
+
+namespace rules_detail {
+
+bool ParseZone(std::string_view zone, int low, int high, bool allowBankers, TZoneInfo& info) {
+  info = TZoneInfo{};
+  zone = TStrFunc::Trim(zone);
+  if (zone.empty()) return true;
+  if ((zone.size() + 1) % 3 != 0) return false;
+  uint64_t seen[2] = {0, 0};
+  for (size_t i = 0; i < zone.size(); i += 3) {
+    char a = zone[i], b = zone[i + 1];
+    if (!IsDigit(a) || !IsDigit(b)) return false;
+    int value = (a - '0') * 10 + (b - '0');
+    if (value < low || value > high) return false;
+    uint64_t bit = uint64_t{1} << (value % 64);
+    if (seen[value / 64] & bit) return false;
+    seen[value / 64] |= bit;
+    ++info.count;
+    if (i + 2 < zone.size()) {
+      char sep = zone[i + 2];
+      if (sep == '$' && allowBankers && !info.hasBankers) {
+        info.hasBankers = true;
+        info.bankers = info.count;
+      } else if (sep != ' ') {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool ParseSumSet(std::string_view sums, bool (&set)[256]) {
+  std::fill(std::begin(set), std::end(set), false);
+  return ForEachItem(sums, ',', [&set](std::string_view item) {
+    int64_t value = 0;
+    if (!TStrFunc::ParseInt(item, value)) return false;
+    if (value >= 0 && value <= 255) set[value] = true;
+    return true;
+  });
+}
+
+TCommaText::TCommaText(std::string_view numbers) {
+  bool hasComma = numbers.find(',') != std::string_view::npos;
+  // The comma form of a compact text is at most twice as long.
+  size_t bound = hasComma ? numbers.size() : numbers.size() * 2;
+  if (bound > sizeof local_) {
+    heap_ = TLotFuncBase::ToCommaForm(numbers);
+    data_ = heap_.data();
+    size_ = heap_.size();
+    return;
+  }
+  if (hasComma) {
+    std::memcpy(local_, numbers.data(), numbers.size());
+    size_ = numbers.size();
+    return;
+  }
+  bool inGroup = false;
+  for (char ch : numbers) {
+    if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
+      local_[size_++] = ch;
+      if (!inGroup) local_[size_++] = ',';
+    } else if (ch == '(') {
+      inGroup = true;
+    } else if (ch == ')') {
+      inGroup = false;
+      local_[size_++] = ',';
+    }
+  }
+  if (size_ > 1) --size_;
+}
+
+int64_t CommaProduct(std::string_view comma, bool optionsBySlash) {
+  int64_t product = 1;
+  bool counted = ForEachItem(comma, ',', [&](std::string_view position) {
+    position = TStrFunc::Trim(position);
+    if (position.empty()) return false;
+    int64_t factor = optionsBySlash ? TStrFunc::CountChar(position, '/') + 1
+                                    : static_cast<int64_t>(position.size());
+    // A count beyond int64 is refused as not a bet.
+    return MulChecked(product, factor, product);
+  });
+  return counted ? product : 0;
+}
+
+TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed) {
+  TPositionScan scan;
+  int64_t product = 1;
+  bool empty = false, overflow = false;
+  auto position = [&](size_t size, char only) {
+    if (size == 0) empty = true;
+    if (size == 1 && unplayed.find(only) != std::string_view::npos) ++scan.unplayed;
+    if (!MulChecked(product, static_cast<int64_t>(size), product)) overflow = true;
+  };
+  auto scanComma = [&](std::string_view comma) {
+    ForEachItem(comma, ',', [&](std::string_view item) {
+      item = TStrFunc::Trim(item);
+      position(item.size(), item.empty() ? '\0' : item[0]);
+      return true;
+    });
+  };
+  if (numbers.find(',') != std::string_view::npos) {
+    scanComma(numbers);
+  } else {
+    // The compact form read as ToCommaForm would write it: single characters
+    // outside groups, the characters of each group, "(" and ")" as bounds.
+    bool inGroup = false;
+    size_t groupSize = 0, written = 0;
+    char groupChar = '\0';
+    for (char ch : numbers) {
+      if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
+        ++written;
+        if (inGroup) {
+          ++groupSize;
+          groupChar = ch;
+        } else {
+          position(1, ch);
+        }
+      } else if (ch == '(') {
+        inGroup = true;
+      } else if (ch == ')') {
+        inGroup = false;
+        position(groupSize, groupChar);
+        groupSize = 0;
+        ++written;
+      }
+    }
+    // A group left open ends the text without its closing comma, which the
+    // conversion's last-character cut then bites into: take the exact path.
+    if (inGroup || written == 0) {
+      TCommaText text(numbers);
+      product = 1;
+      scan.unplayed = 0;
+      empty = overflow = false;
+      scanComma(text.View());
+    }
+  }
+  scan.product = empty || overflow ? 0 : product;
+  return scan;
+}
+
+bool SplitZonesView(std::string_view text, char separator, std::string_view& first,
+                    std::string_view& second) {
+  text = TStrFunc::Trim(text);
+  first = second = {};
+  if (text.empty()) return false;
+  size_t cut = text.find(separator);
+  if (cut == std::string_view::npos) {
+    first = text;
+  } else {
+    first = TStrFunc::Trim(text.substr(0, cut));
+    second = TStrFunc::Trim(text.substr(cut + 1));
+  }
+  return true;
+}
+
+}  // namespace rules_detail
+
+// ---------------------------------------------------------------- TStrFunc
+
+std::string_view TStrFunc::Trim(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+int64_t TStrFunc::CountChar(std::string_view text, char ch) {
+  return static_cast<int64_t>(std::count(text.begin(), text.end(), ch));
+}
+
+int64_t TStrFunc::CountDigits(std::string_view text) {
+  return static_cast<int64_t>(std::count_if(text.begin(), text.end(), IsDigit));
+}
+
+bool TStrFunc::IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+std::string TStrFunc::UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = Upper(ch);
+  return out;
+}
+
+bool TStrFunc::SameCode(std::string_view code, std::string_view upperCode) {
+  if (code.size() != upperCode.size()) return false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (Upper(code[i]) != upperCode[i]) return false;
+  }
+  return true;
+}
+
+bool TStrFunc::ParseInt(std::string_view text, int64_t& out) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (!IsDigits(text)) return false;
+  int64_t value = 0;
+  for (char ch : text) {
+    if (__builtin_mul_overflow(value, 10, &value) ||
+        __builtin_add_overflow(value, ch - '0', &value))
+      return false;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
+std::vector<std::string_view> TStrFunc::Split(std::string_view text, char separator) {
+  std::vector<std::string_view> items;
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      items.push_back(text.substr(start));
+      return items;
+    }
+    items.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// ---------------------------------------------------------------- TLotFuncBase
+
+std::string TLotFuncBase::ToCommaForm(std::string_view text) {
+  if (text.find(',') != std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() * 2);
+  bool inGroup = false;
+  for (char ch : text) {
+    if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
+      out += ch;
+      if (!inGroup) out += ',';
+    } else if (ch == '(') {
+      inGroup = true;
+    } else if (ch == ')') {
+      inGroup = false;
+      out += ',';
+    }
+  }
+  if (out.size() > 1) out.pop_back();
+  return out;
+}
+
+std::string TLotFuncBase::ToCompactForm(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::string_view item : TStrFunc::Split(text, ',')) {
+    item = TStrFunc::Trim(item);
+    if (item.empty()) {
+      out += '#';
+    } else if (item.size() > 1) {
+      out += '(';
+      out += item;
+      out += ')';
+    } else {
+      out += item;
+    }
+  }
+  return out;
+}
+
+TPlayView TLotFuncBase::SplitPlayView(std::string_view betText, std::string_view defaultCode) {
+  std::string_view text = TStrFunc::Trim(betText);
+  size_t bar = text.find('|');
+  if (bar == std::string_view::npos) return {defaultCode, text};
+  return {text.substr(0, bar), text.substr(bar + 1)};
+}
+
+TPlayParts TLotFuncBase::SplitPlay(std::string_view betText, std::string_view defaultCode) {
+  TPlayView view = SplitPlayView(betText, defaultCode);
+  return {TStrFunc::UpperAscii(view.code), std::string(view.numbers)};
+}
+
+int64_t TLotFuncBase::NumberCount(std::string_view zone) {
+  return (static_cast<int64_t>(TStrFunc::Trim(zone).size()) + 1) / 3;
+}
+
+std::string TLotFuncBase::NumberAt(std::string_view zone, int64_t index) {
+  if (index < 1) return {};
+  uint64_t start = static_cast<uint64_t>(index - 1) * 3;
+  if (start >= zone.size()) return {};
+  return std::string(zone.substr(start, 2));
+}
+
+bool TLotFuncBase::SplitZones(std::string_view text, char separator, std::string& first,
+                              std::string& second) {
+  text = TStrFunc::Trim(text);
+  first.clear();
+  second.clear();
+  if (text.empty()) return false;
+  size_t cut = text.find(separator);
+  if (cut == std::string_view::npos) {
+    first = text;
+  } else {
+    first = TStrFunc::Trim(text.substr(0, cut));
+    second = TStrFunc::Trim(text.substr(cut + 1));
+  }
+  return true;
+}
+
+std::string TLotFuncBase::JoinZones(std::string_view first, std::string_view second) {
+  std::string out(first);
+  if (!second.empty()) {
+    out += " + ";
+    out += second;
+  }
+  return out;
+}
+
+int TLotFuncBase::CheckZone(std::string_view zone, int minCount, int highest) {
+  zone = TStrFunc::Trim(zone);
+  if (minCount > 0 && NumberCount(zone) < minCount) return 2;
+  if (zone.empty()) return 0;
+  // A zone of n numbers is exactly 3n - 1 characters; anything else ends in a
+  // broken number even when every character is in its place.
+  if ((zone.size() + 1) % 3 != 0) return 1;
+  for (size_t i = 0; i < zone.size(); ++i) {
+    bool separator = (i + 1) % 3 == 0;
+    if (separator ? zone[i] != ' ' : !IsDigit(zone[i])) return 1;
+  }
+  if (highest > 0) {
+    for (size_t i = 0; i + 1 < zone.size(); i += 3) {
+      if ((zone[i] - '0') * 10 + (zone[i + 1] - '0') > highest) return 3;
+    }
+  }
+  return 0;
+}
+
+int TLotFuncBase::CheckBet(std::string_view numbers, int picks, int highest2, int highest1,
+                           int secondZoneFlag, int picks2) {
+  if (secondZoneFlag <= 0) return CheckZone(numbers, picks, highest1);
+  std::string first, second;
+  SplitZones(numbers, '+', first, second);
+  int verdict = CheckZone(first, picks, highest1);
+  return verdict != 0 ? verdict : CheckZone(second, picks2, highest2);
+}
+
+std::string TLotFuncBase::SortNumbers(std::string_view zone) {
+  bool present[81] = {};
+  size_t i = 0;
+  while (i < zone.size()) {
+    if (!IsDigit(zone[i])) {
+      ++i;
+      continue;
+    }
+    int64_t value = 0;
+    while (i < zone.size() && IsDigit(zone[i])) {
+      if (value <= 80) value = value * 10 + (zone[i] - '0');
+      ++i;
+    }
+    if (value <= 80) present[value] = true;
+  }
+  std::string out;
+  for (int n = 0; n <= 80; ++n) {
+    if (!present[n]) continue;
+    if (!out.empty()) out += ' ';
+    out += static_cast<char>('0' + n / 10);
+    out += static_cast<char>('0' + n % 10);
+  }
+  return out;
+}
+
+std::string TLotFuncBase::DigitsToNumbers(std::string_view text) {
+  std::string digits;
+  for (char ch : text) {
+    if (IsDigit(ch)) digits += ch;
+  }
+  std::string out;
+  for (size_t i = 0; i + 1 < digits.size(); i += 2) {
+    if (!out.empty()) out += ' ';
+    out.append(digits, i, 2);
+  }
+  return out;
+}
+
+std::string TLotFuncBase::DigitsToZoneNumbers(std::string_view text) {
+  size_t plus = text.find('+');
+  if (plus == std::string_view::npos) return DigitsToNumbers(text);
+  return DigitsToNumbers(text.substr(0, plus)) + "+" + DigitsToNumbers(text.substr(plus + 1));
+}
+
+std::string TLotFuncBase::RandomSubset(std::string_view zone, int k, int64_t seed) {
+  std::vector<std::string> pool;
+  int64_t count = NumberCount(zone);
+  std::string_view trimmed = TStrFunc::Trim(zone);
+  for (int64_t i = 1; i <= count; ++i) pool.push_back(NumberAt(trimmed, i));
+  std::mt19937_64 generator(ClockSeed(seed));
+  std::string chosen;
+  for (int drawn = 0; drawn < k && !pool.empty(); ++drawn) {
+    std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+    size_t index = pick(generator);
+    chosen += pool[index];
+    chosen += ' ';
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  return SortNumbers(chosen);
+}
+
+std::string TLotFuncBase::RandomNumbers(int range, int count, int64_t seed) {
+  if (range <= 0) return {};
+  std::mt19937_64 generator(ClockSeed(seed));
+  std::uniform_int_distribution<int> pick(1, range);
+  std::string chosen;
+  for (int i = 0; i < count; ++i) {
+    chosen += std::to_string(pick(generator));
+    chosen += ' ';
+  }
+  return SortNumbers(chosen);
+}
+
+std::pair<std::string, std::string> TLotFuncBase::BigSmallOddEven(int number, int threshold) {
+  return {number < threshold ? "小" : "大", number % 2 != 0 ? "单" : "双"};
+}
+
+// "Big" uses the same boundary as BigSmallOddEven: at or above the threshold.
+TNumberStats TLotFuncBase::DigitStats(std::string_view digits, int threshold) {
+  TNumberStats stats;
+  for (char ch : digits) {
+    if (!IsDigit(ch)) continue;
+    int value = ch - '0';
+    stats.sum += value;
+    stats.odd += value % 2;
+    stats.big += value >= threshold ? 1 : 0;
+  }
+  return stats;
+}
+
+TNumberStats TLotFuncBase::NumberStats(std::string_view zone, int threshold) {
+  TNumberStats stats;
+  zone = TStrFunc::Trim(zone);
+  int64_t count = NumberCount(zone);
+  for (int64_t i = 1; i <= count; ++i) {
+    int64_t value = 0;
+    if (!TStrFunc::ParseInt(NumberAt(zone, i), value)) continue;
+    stats.sum += value;
+    stats.odd += value % 2;
+    stats.big += value >= threshold ? 1 : 0;
+  }
+  return stats;
+}
+
+// ---------------------------------------------------------------- TSzcLotFunc
+
+int64_t TSzcLotFunc::PositionCount(std::string_view numbers, bool optionsBySlash) {
+  if (!optionsBySlash) return rules_detail::ScanPositions(numbers, {}).product;
+  rules_detail::TCommaText text(numbers);
+  return rules_detail::CommaProduct(text.View(), optionsBySlash);
+}
+
+int64_t TSzcLotFunc::CountBets(std::string_view betText, bool allowEmpty) {
+  if (!allowEmpty && betText.find('#') != std::string_view::npos) return 0;
+  TPlayView play = SplitPlayView(betText);
+  bool slash = TStrFunc::SameCode(play.code, "BF") || TStrFunc::SameCode(play.code, "BQ");
+  return PositionCount(play.numbers, slash);
+}
+
+int64_t TSzcLotFunc::DigitCount(std::string_view betText) {
+  return TStrFunc::CountDigits(SplitPlayView(betText).numbers);
+}
+
+namespace {
+
+// One piece of a compact digit text: literal characters, or the choices of a
+// group.
+struct TCompactPiece {
+  std::string_view literal;
+  std::string choices;  // non-space characters of a group
+  bool group = false;
+};
+
+std::vector<TCompactPiece> ParseCompact(std::string_view compact) {
+  std::vector<TCompactPiece> pieces;
+  size_t pos = 0;
+  while (pos < compact.size()) {
+    size_t open = compact.find('(', pos);
+    size_t close = open == std::string_view::npos ? open : compact.find(')', open + 1);
+    if (open == std::string_view::npos || close == std::string_view::npos) {
+      pieces.push_back({compact.substr(pos), {}, false});
+      break;
+    }
+    if (open > pos) pieces.push_back({compact.substr(pos, open - pos), {}, false});
+    TCompactPiece group;
+    group.group = true;
+    for (char ch : compact.substr(open + 1, close - open - 1)) {
+      if (ch != ' ') group.choices += ch;
+    }
+    pieces.push_back(std::move(group));
+    pos = close + 1;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+int64_t TSzcLotFunc::CompactSingleCount(std::string_view compact) {
+  int64_t count = 1;
+  for (const TCompactPiece& piece : ParseCompact(compact)) {
+    if (piece.group) count = MulSaturated(count, static_cast<int64_t>(piece.choices.size()));
+  }
+  return count;
+}
+
+bool TSzcLotFunc::ExpandCompact(std::string_view compact, std::vector<std::string>& singles,
+                                int64_t limit, std::string* error) {
+  std::vector<TCompactPiece> pieces = ParseCompact(compact);
+  int64_t count = 1;
+  for (const TCompactPiece& piece : pieces) {
+    if (piece.group) count = MulSaturated(count, static_cast<int64_t>(piece.choices.size()));
+  }
+  if (count > limit) {
+    if (error) *error = SplitLimitText(count, limit);
+    return false;
+  }
+  if (count == 0) return true;
+  // An odometer over the groups, the last group turning fastest, gives the
+  // leftmost group slowest without recursion (a text may hold many groups).
+  std::vector<size_t> wheel(pieces.size(), 0);
+  singles.reserve(singles.size() + static_cast<size_t>(count));
+  for (int64_t made = 0; made < count; ++made) {
+    std::string single;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (pieces[i].group) {
+        single += pieces[i].choices[wheel[i]];
+      } else {
+        single += pieces[i].literal;
+      }
+    }
+    singles.push_back(std::move(single));
+    for (size_t i = pieces.size(); i-- > 0;) {
+      if (!pieces[i].group) continue;
+      if (++wheel[i] < pieces[i].choices.size()) break;
+      wheel[i] = 0;
+    }
+  }
+  return true;
+}
+
+bool TSzcLotFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
+                                 bool commaForm, int64_t limit, std::string* error) {
+  TPlayParts play = SplitPlay(betText);
+  std::string prefix = play.playCode + "|";
+  if (!play.playCode.empty() && play.playCode[0] == 'F') {
+    if (limit < 1) {
+      if (error) *error = SplitLimitText(1, limit);
+      return false;
+    }
+    lines.push_back(prefix + play.numbers);
+    return true;
+  }
+  if (!play.playCode.empty() && (play.playCode[0] == 'H' || play.playCode[0] == 'S')) {
+    std::vector<std::string_view> items = TStrFunc::Split(play.numbers, ',');
+    if (static_cast<int64_t>(items.size()) > limit) {
+      if (error) *error = SplitLimitText(static_cast<int64_t>(items.size()), limit);
+      return false;
+    }
+    for (std::string_view item : items) lines.push_back(prefix + std::string(item));
+    return true;
+  }
+  std::vector<std::string> singles;
+  if (!ExpandCompact(ToCompactForm(play.numbers), singles, limit, error)) return false;
+  bool plain = play.playCode == kDefaultPlay;
+  lines.reserve(lines.size() + singles.size());
+  for (std::string& single : singles) {
+    if (plain) {
+      lines.push_back(std::move(single));
+    } else {
+      lines.push_back(prefix + (commaForm ? ToCommaForm(single) : single));
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- TLtcLotFunc
+
+int64_t TLtcLotFunc::CountZoneBets(std::string_view numbers, int picks, int picks2) {
+  if (picks <= 0) return 0;
+  std::string_view first, second;
+  if (!rules_detail::SplitZonesView(numbers, '+', first, second)) return 0;
+  rules_detail::TZoneInfo one, two;
+  if (!rules_detail::ParseZone(first, 0, 99, false, one)) return 0;
+  if (!rules_detail::ParseZone(second, 0, 99, false, two)) return 0;
+  int64_t count = Binomial(one.count, picks);
+  if (picks2 > 0) {
+    int64_t count2 = Binomial(two.count, picks2);
+    if (!MulChecked(count, count2, count)) return 0;
+  } else if (two.count > 0) {
+    // Special numbers for a lottery without a special zone: not a bet.
+    return 0;
+  }
+  return count;
+}
+
+namespace {
+
+// The numbers of a zone as labels (NumberAt 1 ... NumberCount).
+std::vector<std::string> ZoneLabels(std::string_view zone) {
+  std::vector<std::string> labels;
+  int64_t count = TLotFuncBase::NumberCount(zone);
+  labels.reserve(static_cast<size_t>(count));
+  for (int64_t i = 1; i <= count; ++i) labels.push_back(TLotFuncBase::NumberAt(zone, i));
+  return labels;
+}
+
+// Lines of one zone taken k at a time, in ascending lexicographic order of the
+// positions in the zone; the whole zone when it holds exactly k numbers.
+int64_t ZoneLineCount(int64_t size, int k, bool subsets) {
+  if (!subsets) return size;
+  if (size == k) return 1;
+  return BinomialSaturated(size, k);
+}
+
+void ZoneLines(std::string_view zone, int k, bool subsets, std::vector<std::string>& out) {
+  std::vector<std::string> labels = ZoneLabels(zone);
+  int64_t size = static_cast<int64_t>(labels.size());
+  if (!subsets) {
+    out = std::move(labels);
+    return;
+  }
+  if (size == k) {
+    out.emplace_back(zone);
+    return;
+  }
+  if (k <= 0 || size < k) return;
+  std::vector<int64_t> index(static_cast<size_t>(k));
+  for (int i = 0; i < k; ++i) index[i] = i;
+  while (true) {
+    std::string line;
+    for (int i = 0; i < k; ++i) {
+      if (i > 0) line += ' ';
+      line += labels[static_cast<size_t>(index[i])];
+    }
+    out.push_back(std::string(TStrFunc::Trim(line)));
+    int i = k - 1;
+    while (i >= 0 && index[i] == size - k + i) --i;
+    if (i < 0) break;
+    ++index[i];
+    for (int j = i + 1; j < k; ++j) index[j] = index[j - 1] + 1;
+  }
+}
+
+int64_t PickLineCount(std::string_view numbers, int picks, int picks2, std::string& first,
+                      std::string& second) {
+  if (picks <= 0) return 0;
+  if (!TLotFuncBase::SplitZones(numbers, '+', first, second)) return 0;
+  int64_t b = TLotFuncBase::NumberCount(first);
+  if (b == 0) return 0;
+  int64_t count = ZoneLineCount(b, picks, true);
+  if (!second.empty()) {
+    count =
+        MulSaturated(count, ZoneLineCount(TLotFuncBase::NumberCount(second), picks2, picks2 > 1));
+  }
+  return count;
+}
+
+void PickLines(const std::string& first, const std::string& second, int picks, int picks2,
+               std::string_view prefix, std::vector<std::string>& lines) {
+  std::vector<std::string> ones, twos;
+  ZoneLines(first, picks, true, ones);
+  if (second.empty()) {
+    for (std::string& line : ones) lines.push_back(std::string(prefix) + line);
+    return;
+  }
+  ZoneLines(second, picks2, picks2 > 1, twos);
+  for (const std::string& one : ones) {
+    for (const std::string& two : twos) {
+      lines.push_back(std::string(prefix) + one + "+" + two);
+    }
+  }
+}
+
+}  // namespace
+
+int64_t TLtcLotFunc::SplitToSingles(std::string_view numbers, int picks,
+                                    std::vector<std::string>& lines, int picks2, int64_t limit,
+                                    std::string* error) {
+  std::string first, second;
+  int64_t count = PickLineCount(numbers, picks, picks2, first, second);
+  if (count > limit) {
+    if (error) *error = SplitLimitText(count, limit);
+    return -1;
+  }
+  if (count == 0) return 0;
+  size_t before = lines.size();
+  lines.reserve(before + static_cast<size_t>(count));
+  PickLines(first, second, picks, picks2, {}, lines);
+  return static_cast<int64_t>(lines.size() - before);
+}
+
+int64_t TLtcLotFunc::SplitListToSingles(const std::vector<std::string>& source, int picks,
+                                        std::vector<std::string>& lines, int picks2, int64_t limit,
+                                        std::string* error) {
+  struct TPart {
+    std::string_view prefix;
+    std::string first, second;
+  };
+  std::vector<TPart> parts(source.size());
+  int64_t total = 0;
+  for (size_t i = 0; i < source.size(); ++i) {
+    std::string_view line = source[i];
+    size_t bar = line.find('|');
+    std::string_view rest = line;
+    if (bar != std::string_view::npos) {
+      parts[i].prefix = line.substr(0, bar + 1);
+      rest = line.substr(bar + 1);
+    }
+    total =
+        AddSaturated(total, PickLineCount(rest, picks, picks2, parts[i].first, parts[i].second));
+  }
+  if (total > limit) {
+    if (error) *error = SplitLimitText(total, limit);
+    return -1;
+  }
+  size_t before = lines.size();
+  lines.reserve(before + static_cast<size_t>(total));
+  for (const TPart& part : parts) {
+    if (part.first.empty()) continue;
+    PickLines(part.first, part.second, picks, picks2, part.prefix, lines);
+  }
+  return static_cast<int64_t>(lines.size() - before);
+}
+
+std::string SplitLimitText(int64_t wanted, int64_t limit) {
+  return "拆分后的单注数 " +
+         (wanted == kInt64Max ? std::string("超过 9223372036854775807") : std::to_string(wanted)) +
+         " 超过上限 " + std::to_string(limit) + "，未拆分";
+}

@@ -1,0 +1,277 @@
+#include "protocol/Commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "protocol/Codec.h"
+
+namespace protocol {
+
+std::string FillBody(std::string_view tmpl, std::initializer_list<BodyValue> values) {
+  std::string out;
+  out.reserve(tmpl.size() + 64);
+  auto next = values.begin();
+  for (size_t i = 0; i < tmpl.size(); ++i) {
+    char c = tmpl[i];
+    if (c != '%' || i + 1 >= tmpl.size() || (tmpl[i + 1] != 's' && tmpl[i + 1] != 'd')) {
+      out.push_back(c);
+      continue;
+    }
+    if (next == values.end()) throw std::logic_error("too few values for body template");
+    char kind = tmpl[++i];
+    if (kind == 's') {
+      const auto* text = std::get_if<std::string_view>(&*next);
+      if (!text) throw std::logic_error("a number given for %s");
+      AppendXmlEscapedAttr(out, *text);
+    } else {
+      const auto* number = std::get_if<int64_t>(&*next);
+      if (!number) throw std::logic_error("a text given for %d");
+      out.append(std::to_string(*number));
+    }
+    ++next;
+  }
+  if (next != values.end()) throw std::logic_error("too many values for body template");
+  return out;
+}
+
+namespace commands {
+
+using V = BodyValue;
+using sv = std::string_view;
+
+std::string Login(sv username, sv password, sv rand) {
+  return FillBody(R"(<user username="%s" password="%s" softid="%s" rand="%s"/>)",
+                  {username, password, sv(kSoftId), rand});
+}
+
+std::string ChangePassword(sv username, sv password, sv newPassword) {
+  return FillBody(R"(<user action="1" username="%s" password="%s" newpassword="%s" />)",
+                  {username, password, newPassword});
+}
+
+std::string ChangeContactData(sv username, sv password, sv address, sv post, sv telephone, sv email,
+                              sv qq) {
+  std::string out = FillBody(R"(<user action="0" username="%s" password="%s" address="%s" )",
+                             {username, password, address});
+  auto attribute = [&](sv name, sv value) {
+    out.append(name).append("=\"");
+    AppendXmlEscapedAttr(out, value);
+    out.append("\" ");
+  };
+  attribute("post", post);
+  if (!telephone.empty()) attribute("telphone", telephone);
+  if (!email.empty()) attribute("email", email);
+  if (!qq.empty()) attribute("qq", qq);
+  out.append("/>");
+  return out;
+}
+
+std::string OpenIssues(sv lottype, int playtype, sv expect, int gettype) {
+  return FillBody(R"(<trade lottype="%s" playtype="%d" expect="%s" gettype="%d" />)",
+                  {lottype, V(int64_t{playtype}), expect, V(int64_t{gettype})});
+}
+
+std::string AllOpenIssues(int lottype) {
+  return FillBody(R"(<trade lottype="%d"  gettype="0" />)", {V(int64_t{lottype})});
+}
+
+std::string OpenIssuesByType(sv lottype, int gettype) {
+  return FillBody(R"(<trade lottype="%s" gettype="%d" />)", {lottype, V(int64_t{gettype})});
+}
+
+std::string OpenIssuesOfPlay(sv lottype, sv playtype, sv expect, int gettype) {
+  return FillBody(R"(<trade lottype="%s" playtype="%s" expect="%s" gettype="%d" />)",
+                  {lottype, playtype, expect, V(int64_t{gettype})});
+}
+
+int MainWindowIssuePlayType(int lotteryType) {
+  if (lotteryType == 33) return 1;
+  if (lotteryType == 35) return 7;
+  return 3;
+}
+
+std::string ProjectDetails(sv username, sv password, int projectId, sv lottype) {
+  return FillBody(R"(<trade username="%s" password="%s" projectid="%d" lottype="%s" />)",
+                  {username, password, V(int64_t{projectId}), lottype});
+}
+
+std::string ProjectBets(int projectId, int lottype, int playtype, sv username, sv password) {
+  return FillBody(
+      R"(<trade projectid="%d" lottype="%d" playtype="%d" showtype="0" username="%s" password="%s" />)",
+      {V(int64_t{projectId}), V(int64_t{lottype}), V(int64_t{playtype}), username, password});
+}
+
+std::string ProjectList(sv projectId, int lottype, bool refunds) {
+  return FillBody(refunds ? R"(<trade projectid="%s" lottype="%d" pageno="1" />)"
+                          : R"(<trade projectid="%s" lottype="%d" pageno="0" />)",
+                  {projectId, V(int64_t{lottype})});
+}
+
+std::string Matches(sv lottype, int expect, sv newplay) {
+  return FillBody(R"(<trade lottype="%s" expect="%d" newplay="%s" />)",
+                  {lottype, V(int64_t{expect}), newplay});
+}
+
+std::string AccountRecords(sv username, sv password, int viewdate, int pageno) {
+  return FillBody(R"(<user username="%s" password="%s" type="0" viewdate="%d"  pageno="%d"/>)",
+                  {username, password, V(int64_t{viewdate}), V(int64_t{pageno})});
+}
+
+std::string OrderRecords(sv username, sv password, int lottype, int viewdate, int pageno) {
+  return FillBody(
+      R"(<user username="%s" password="%s" lottype="%d" viewdate="%d" pageno="%d" state="2" />)",
+      {username, password, V(int64_t{lottype}), V(int64_t{viewdate}), V(int64_t{pageno})});
+}
+
+std::string ChaseRecords(sv username, sv password, int lottype, int time, int pageno) {
+  return FillBody(R"(<user username="%s" password="%s" lottype="%d" time="%d" pageno="%d" />)",
+                  {username, password, V(int64_t{lottype}), V(int64_t{time}), V(int64_t{pageno})});
+}
+
+std::string ChaseDetails(sv username, sv password, sv lottype, int id) {
+  return FillBody(R"(<user username="%s" password="%s" lottype="%s" id="%d" />)",
+                  {username, password, lottype, V(int64_t{id})});
+}
+
+std::string FollowedSchemes(sv username, sv password) {
+  return FillBody(R"(<user username="%s" password="%s" pageno="1" />)", {username, password});
+}
+
+std::string Balance(sv username, sv password) {
+  return FillBody(R"(<user username="%s" password="%s" />)", {username, password});
+}
+
+std::string BalanceWithDate(sv username, sv password, sv date) {
+  return FillBody(R"(<user username="%s" password="%s" date="%s" />)", {username, password, date});
+}
+
+std::string ContactData(sv username, sv password) { return Balance(username, password); }
+
+std::string Notices(bool mainWindow) {
+  return mainWindow ? R"(<Query softID="721"/>)" : R"(<Query softID=""/>)";
+}
+
+std::string DayBalance(sv username, sv password, sv date) {
+  return FillBody(R"(<Query username="%s" password="%s" date="%s" />)", {username, password, date});
+}
+
+std::string IssuesInWindow(int lottype, sv startdate, sv enddate) {
+  return FillBody(R"(<Query lottype="%d" startdate="%s" enddate="%s" type="1" flag="1"/> )",
+                  {V(int64_t{lottype}), startdate, enddate});
+}
+
+std::string IssuesOfYear(int lottype, int year) {
+  std::string y = std::to_string(year);
+  std::string start = y + "-01-01 00:00:01";
+  std::string end = y + "-12-31 23:59:59";
+  return FillBody(R"(<Query lottype="%d" startdate="%s" enddate="%s" type="0" flag="0"/> )",
+                  {V(int64_t{lottype}), sv(start), sv(end)});
+}
+
+std::string Odds(int expect, sv playtype) {
+  return FillBody(R"(<Query lottype="25" expect="%d" playtype="%s" />)",
+                  {V(int64_t{expect}), playtype});
+}
+
+std::string DrawResults(int lottype, sv startexpect, sv endexpect) {
+  return FillBody(R"(<Query lottype="%d"  startexpect="%s" endexpect="%s" />)",
+                  {V(int64_t{lottype}), startexpect, endexpect});
+}
+
+std::string ServerTimeAtStartup() { return R"(<Req sid="8247" memo=" "> </Req>)"; }
+
+std::string ServerTime() { return ""; }
+
+std::string AccountRefresh(sv username, sv password) {
+  return FillBody(R"(<userinfo username="%s" password="%s" />)", {username, password});
+}
+
+}  // namespace commands
+
+namespace {
+
+// Start of the code point that lies `count` code points before the end.
+size_t CodePointsBeforeEnd(std::string_view text, size_t count) {
+  size_t pos = text.size();
+  while (count > 0 && pos > 0) {
+    --pos;
+    while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
+    --count;
+  }
+  return count > 0 ? 0 : pos;
+}
+
+std::string AmountAfter(std::string_view answer, std::string_view marker) {
+  size_t at = answer.find(marker);
+  if (at == std::string_view::npos) return {};
+  size_t start = at + marker.size();
+  size_t end = CodePointsBeforeEnd(answer, 12);
+  if (end <= start) return {};
+  return std::string(answer.substr(start, end - start));
+}
+
+// Integer reading of the text as a whole; anything else reads as 0.
+int64_t IntOrZero(std::string_view text) {
+  int64_t v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return (ec == std::errc() && p == text.data() + text.size()) ? v : 0;
+}
+
+}  // namespace
+
+std::string MoneyAmountText(std::string_view answer) {
+  std::string amount;
+  if (answer.find("money=\"￥") != std::string_view::npos)
+    amount = AmountAfter(answer, "money=\"￥");
+  if (answer.find("money=\"$") != std::string_view::npos) amount = AmountAfter(answer, "money=\"$");
+  return amount;
+}
+
+int64_t ParseMoneyAmount(std::string_view amountText) {
+  std::string s;
+  bool quoteRemoved = false;
+  for (char c : amountText) {
+    if (c == ',') continue;
+    if (c == '"' && !quoteRemoved) {
+      quoteRemoved = true;
+      continue;
+    }
+    s.push_back(c);
+  }
+  s = std::string(TrimSpace(s));
+  if (s.empty() || s.find_first_not_of("+-.0123456789") != std::string::npos) return 0;
+  try {
+    size_t used = 0;
+    double v = std::stod(s, &used);
+    if (used != s.size()) return 0;
+    return std::llround(v * 10000.0);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::string PurchaseAnswerText(std::string_view answer) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8) ||
+      !doc.document_element())
+    throw ProtocolError("the purchase answer is not an XML document");
+  pugi::xml_node root = doc.document_element();
+  pugi::xml_node resp;
+  pugi::xml_node project;
+  // The last element of each name among the root, its children and theirs.
+  auto visit = [&](pugi::xml_node n) {
+    if (std::string_view(n.name()) == "Resp") resp = n;
+    if (std::string_view(n.name()) == "project") project = n;
+  };
+  visit(root);
+  for (pugi::xml_node c : root.children()) {
+    visit(c);
+    for (pugi::xml_node g : c.children()) visit(g);
+  }
+  if (IntOrZero(resp.attribute("errcode").value()) != 0) return resp.attribute("errdesc").value();
+  return std::string("P") + project.attribute("id").value();
+}
+
+}  // namespace protocol

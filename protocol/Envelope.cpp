@@ -1,0 +1,100 @@
+#include "protocol/Envelope.h"
+
+#include "common/GbkCodec.h"
+#include "protocol/Codec.h"
+#include "protocol/TdgXml.h"
+
+namespace protocol {
+
+std::vector<std::string> SignedFormLines(std::string_view payload, const SigningKey& key,
+                                         DigestCase digestCase) {
+  std::string signedText;
+  signedText.reserve(payload.size() + key.Bytes().size());
+  signedText.append(payload).append(key.Bytes());
+  std::string digest = Md5Hex(signedText);
+  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
+  return {"message=" + UrlEscape(payload), "checkor=" + digest};
+}
+
+std::string SignedFormBody(std::string_view payload, const SigningKey& key, DigestCase digestCase) {
+  auto lines = SignedFormLines(payload, key, digestCase);
+  return lines[0] + "&" + lines[1];
+}
+
+SignedRequest VerifySignedRequest(std::string_view formBody, const SigningKey& key) {
+  SignedRequest r;
+  std::string message;
+  std::string checkor;
+  bool haveMessage = false;
+  bool haveCheckor = false;
+  while (!formBody.empty()) {
+    size_t amp = formBody.find('&');
+    std::string_view field = formBody.substr(0, amp);
+    formBody = amp == std::string_view::npos ? std::string_view{} : formBody.substr(amp + 1);
+    size_t eq = field.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view name = field.substr(0, eq);
+    if (name == "message") {
+      message = UrlUnescape(field.substr(eq + 1));
+      haveMessage = true;
+    } else if (name == "checkor") {
+      checkor = UrlUnescape(field.substr(eq + 1));
+      haveCheckor = true;
+    }
+  }
+  if (!haveMessage || !haveCheckor) {
+    r.error = "the form lacks the message or checkor field";
+    return r;
+  }
+  if (!SameDigest(checkor, Md5Hex(message + key.Bytes()))) {
+    r.error = "checkor does not match the message";
+    return r;
+  }
+  try {
+    r.requestXml = gbk::ToUtf8(DecodePayload(message));
+  } catch (const ProtocolError& e) {
+    r.error = e.what();
+    return r;
+  }
+  TdgXml doc;
+  doc.LoadXml(r.requestXml);
+  if (!doc.Root()) {
+    r.error = "the message is not an XML document";
+    return r;
+  }
+  r.sid = doc.GetSid();
+  r.ok = true;
+  return r;
+}
+
+std::string BuildSignedReply(std::string_view answerXml, const SigningKey& key,
+                             std::string_view errcode, std::string_view errdesc,
+                             DigestCase digestCase) {
+  std::string payload = EncodePayload(gbk::FromUtf8(answerXml));
+  std::string digest = Md5Hex(payload + key.Bytes());
+  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
+  std::string out;
+  out.reserve(payload.size() + 160);
+  out.append("<?xml version=\"1.0\" encoding=\"gbk\"?><Msg errcode=\"");
+  AppendXmlEscapedAttr(out, errcode);
+  out.append("\" errdesc=\"");
+  AppendXmlEscapedAttr(out, errdesc);
+  out.append("\" checkor=\"").append(digest).append("\">");
+  out.append(payload);
+  out.append("</Msg>");
+  return out;
+}
+
+std::string BuildAnswerText(std::string_view errcode, std::string_view errdesc,
+                            std::string_view innerXml) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"gbk\"?><Resp errcode=\"";
+  AppendXmlEscapedAttr(out, errcode);
+  out.append("\" errdesc=\"");
+  AppendXmlEscapedAttr(out, errdesc);
+  out.append("\">");
+  out.append(innerXml);
+  out.append("</Resp>");
+  return out;
+}
+
+}  // namespace protocol

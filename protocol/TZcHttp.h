@@ -1,0 +1,97 @@
+// The HTTP client every exchange with the service goes through: fixed request
+// headers, time-outs, redirects and the system proxy, on one libcurl handle that
+// keeps its connection open between requests. One thread at a time per client.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace protocol {
+
+struct HttpTimeouts {
+  std::chrono::milliseconds read{60000};  // silence allowed while waiting for bytes
+  std::chrono::milliseconds connect{30000};
+};
+
+// What the proxy values of the system browser settings ask for.
+struct ProxyDecision {
+  enum class Kind { Clear, Keep, Set } kind = Kind::Keep;
+  std::string host;
+  int port = 0;
+};
+
+// The browser-settings rule: disabled clears the proxy; a server text of six
+// characters or fewer keeps the previous one; otherwise the "http=" entry of a
+// per-protocol list (or the whole text) is read as host ":" port, lower case.
+// Throws ProtocolError when the entry has no ":" or the port is not a number.
+ProxyDecision ParseSystemProxy(bool proxyEnable, std::string_view proxyServer);
+
+// A cookie store shared by several clients (the pooled connections).
+class CookieShare {
+ public:
+  CookieShare();
+  ~CookieShare();
+  CookieShare(const CookieShare&) = delete;
+  CookieShare& operator=(const CookieShare&) = delete;
+  void* Handle() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class TZcHttp {
+ public:
+  explicit TZcHttp(HttpTimeouts timeouts = {});
+  ~TZcHttp();
+  TZcHttp(const TZcHttp&) = delete;
+  TZcHttp& operator=(const TZcHttp&) = delete;
+
+  // Re-reads the proxy. On Linux the proxy comes from the usual environment
+  // variables (http_proxy, no_proxy …), which libcurl reads at each request.
+  void LoadSystemProxy();
+  // Applies a decision of ParseSystemProxy.
+  void ApplyProxy(const ProxyDecision& decision);
+  std::string ProxyHost() const { return proxyHost_; }
+  int ProxyPort() const { return proxyPort_; }
+
+  // Posts the lines as an HTML form joined by "&". Returns true when the
+  // exchange completed with a success status; on any failure the connection is
+  // closed and false returned, with whatever body had arrived in response.
+  bool PostForm(const std::string& url, const std::vector<std::string>& lines,
+                std::string& response);
+  // Switches the client's own escaping of form values on or off. Users of the
+  // service address switch it off: they escape values themselves.
+  void SetEncodeParams(bool on) { encodeParams_ = on; }
+  bool EncodeParams() const { return encodeParams_; }
+
+  // GET into body; throws ProtocolError on failure.
+  void Get(const std::string& url, std::string& body);
+  // Closes the connection; the next request opens a new one.
+  void Disconnect();
+
+  void SetTimeouts(HttpTimeouts timeouts) { timeouts_ = timeouts; }
+  void AttachCookies(const CookieShare& share);
+
+ private:
+  bool Perform(const std::string& url, const std::string* postBody, std::string& body,
+               std::string& error);
+
+  void* curl_ = nullptr;
+  const CookieShare* share_ = nullptr;
+  HttpTimeouts timeouts_;
+  bool encodeParams_ = true;
+  std::string proxyHost_;
+  int proxyPort_ = 0;
+};
+
+// GET with a throw-away client; "" on any error.
+std::string HttpGetText(const std::string& url);
+// The same, returning false on error and leaving text untouched.
+bool HttpTryGetText(const std::string& url, std::string& text);
+
+}  // namespace protocol

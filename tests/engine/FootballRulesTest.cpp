@@ -1,0 +1,473 @@
+// Football pool and odds rules: counts, expansions and display texts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/FootballRules.h"
+
+namespace {
+
+struct CountCase {
+  const char* text;
+  int64_t count;
+};
+
+// ---------------------------------------------------------------------------
+// Odds bets: counting
+
+class OddsCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(OddsCountTest, CountsSingleBets) {
+  EXPECT_EQ(TOddZcFunc::CountBets(GetParam().text, false), GetParam().count) << GetParam().text;
+  // 42 shares the rules of 41.
+  EXPECT_EQ(TNewDcFunc::CountBets(GetParam().text, true), GetParam().count) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, OddsCountTest,
+                         ::testing::Values(
+                             // Two matches, 2 and 1 options.
+                             CountCase{"SPF|91214001=3/1,91214002=0|2*1", 2},
+                             CountCase{"SPF|91214001=3/1,91214002=0|单关", 3},
+                             CountCase{"SPF|91214001=3/1,91214002=0|3*1", 0},
+                             // Three matches with 2, 1, 1 options: e1 = 4, e2 = 5, e3 = 2.
+                             CountCase{"SPF|91214001=3/1,91214002=0,91214003=1|2*1", 5},
+                             CountCase{"SPF|91214001=3/1,91214002=0,91214003=1|3*4", 7},
+                             CountCase{"SPF|91214001=3/1,91214002=0,91214003=1|3*7", 11},
+                             CountCase{"SPF|91214001=3/1,91214002=0,91214003=1|3*3", 2},
+                             // A combined pass needs exactly m matches.
+                             CountCase{"SPF|91214001=3/1,91214002=0,91214003=1|2*3", 0},
+                             CountCase{"SPF|91214001=3/1,91214002=0|2*3", 2 + 3},
+                             // Four matches of 2 options: e2 = 24, e3 = 32, e4 = 16.
+                             CountCase{"SPF|1=3/1,2=3/1,3=3/1,4=3/1|4*11", 16 + 32 + 24},
+                             CountCase{"SPF|1=3/1,2=3/1,3=3/1,4=3/1|4*15", 16 + 32 + 24 + 8},
+                             CountCase{"SPF|1=3/1,2=3/1,3=3/1,4=3/1|4*5", 16 + 32},
+                             CountCase{"SPF|1=3/1,2=3/1,3=3/1,4=3/1|4*1", 16},
+                             // Six matches of one option, 6*57: e6..e2 = 1 + 6 + 15 + 20 + 15.
+                             CountCase{"SPF|1=3,2=3,3=3,4=3,5=3,6=3|6*57", 57},
+                             CountCase{"SPF|1=3,2=3,3=3,4=3,5=3,6=3|6*63", 63},
+                             // A plain 6-pass over 8 single-option matches: C(8, 6).
+                             CountCase{"SPF|1=3,2=3,3=3,4=3,5=3,6=3,7=3,8=3|6*1", 28},
+                             // Bankers: 1 x (3 + 1).
+                             CountCase{"SPF|91214001=3$91214002=3/1,91214003=0|2*1", 3},
+                             CountCase{"SPF|91214001=3$91214002=3/1,91214003=0|2*3", 0},
+                             // Two banker options times the pairs of the others (2x1 + 2x1 + 1x1).
+                             CountCase{"SPF|1=3/1$2=3/1,3=0,4=1|3*1", 2 * 5},
+                             // As many bankers as the pass leaves nothing to choose.
+                             CountCase{"SPF|1=3,2=1$3=0|2*1", 0}, CountCase{"SPF|1=3$|2*1", 0},
+                             // An empty banker part is no banker.
+                             CountCase{"SPF|$1=3,2=1/0|2*1", 2},
+                             // A match without options counts nothing.
+                             CountCase{"SPF|1=3,2=|2*1", 0}, CountCase{"SPF|1=3,2=|单关", 1},
+                             CountCase{"SPF|1=3,,3=1|单关", 2},
+                             // Spaces around the fields are trimmed.
+                             CountCase{"SPF| 1=3/1 , 2=0 | 2*1 ", 2},
+                             CountCase{"CBF|1=1:0/2:1/胜其它,2=0:0|2*1", 3}));
+
+INSTANTIATE_TEST_SUITE_P(Malformed, OddsCountTest,
+                         ::testing::Values(CountCase{"", 0}, CountCase{"SPF", 0},
+                                           CountCase{"SPF|", 0}, CountCase{"SPF|1=3|", 0},
+                                           CountCase{"SPF|1=3", 0}, CountCase{"SP|1=3|单关", 0},
+                                           CountCase{"SPF||单关", 0}, CountCase{"SPF|1=3|*1", 0},
+                                           CountCase{"SPF|1=3|x*1", 0}, CountCase{"SPF|1=3|1*x", 0},
+                                           CountCase{"SPF|1=3|0*1", 0},
+                                           CountCase{"SPF|1=3|-1*1", 0},
+                                           CountCase{"SPF|1=3|1*0", 0}, CountCase{"SPF|1=3|11", 0},
+                                           CountCase{"SPF|1=3|99999999999*1", 0},
+                                           CountCase{"SPF|1=3,2=1|2*99999999999", 0}));
+
+TEST(OddsCount, LargePassesUseTheSubsetBound) {
+  // 6-passes over more than 25 matches count 0; up to 25 they are e6.
+  auto text = [](int matches, const char* pass) {
+    std::string s = "SPF|";
+    for (int i = 0; i < matches; ++i) s += (i ? "," : "") + std::to_string(i + 1) + "=3";
+    return s + "|" + pass;
+  };
+  EXPECT_EQ(TOddZcFunc::CountBets(text(25, "6*1"), false), 177100);  // C(25, 6)
+  EXPECT_EQ(TOddZcFunc::CountBets(text(26, "6*1"), false), 0);
+  EXPECT_EQ(TOddZcFunc::CountBets(text(26, "5*1"), false), 65780);  // C(26, 5)
+  EXPECT_EQ(TOddZcFunc::CountBets(text(30, "30*1"), false), 1);
+}
+
+TEST(OddsCount, HugeCountsDoNotWrapAround) {
+  // 2000 matches of 64 options each in a 5-pass: C(2000,5) * 64^5 overflows
+  // 64 bits; the text is refused rather than counted modulo 2^64.
+  std::string options = "0";
+  for (int i = 1; i < 64; ++i) options += "/0";
+  std::string s = "CBF|";
+  for (int i = 0; i < 2000; ++i) s += (i ? "," : "") + std::to_string(i) + "=" + options;
+  EXPECT_EQ(TOddZcFunc::CountBets(s + "|5*1", false), 0);
+  EXPECT_EQ(TOddZcFunc::CountBets(s + "|2*1", false), int64_t{1999000} * 64 * 64);
+}
+
+TEST(OddsCount, ArbitraryBytesNeverCrash) {
+  std::mt19937 gen(7);
+  const std::string alphabet = "SPF|=/,$*0123456789单关 \r\n\x01\xff";
+  for (int i = 0; i < 20000; ++i) {
+    std::string s;
+    int len = static_cast<int>(gen() % 40);
+    for (int j = 0; j < len; ++j) s += alphabet[gen() % alphabet.size()];
+    int64_t count = TOddZcFunc::CountBets(s, false);
+    EXPECT_GE(count, 0) << s;
+    std::vector<std::string> lines;
+    std::string error;
+    TOddZcFunc::SplitToSingles(s, lines, true, 10000, &error);
+    TOddZcFunc::LineOdds(s, {});
+    TOddZcFunc::MatchIds(s);
+    NineOfFourteenCount(s);
+  }
+}
+
+TEST(OddsCount, CodesCountEqualsAndSlashes) {
+  EXPECT_EQ(TOddZcFunc::CountCodes("SPF|91214001=3/1,91214002=0|2*1"), 3);
+  EXPECT_EQ(TOddZcFunc::CountCodes(""), 0);
+}
+
+TEST(OddsParts, SplitAndPass) {
+  TOddsBetParts p;
+  ASSERT_TRUE(TOddZcFunc::SplitOddsBet("SPF|  1=3,2=0 |3*4 ", p));
+  EXPECT_EQ(p.play, "SPF");
+  EXPECT_EQ(p.selections, "1=3,2=0");
+  EXPECT_EQ(p.pass, "3*4");
+  // The first "|" after the play must not open the rest.
+  EXPECT_FALSE(TOddZcFunc::SplitOddsBet("SPF|  |3*4", p));
+  EXPECT_FALSE(TOddZcFunc::SplitOddsBet("SPFX|1=3|3*4", p));
+
+  struct PassCase {
+    const char* pass;
+    int m, n;
+  };
+  for (const PassCase& c : {PassCase{"单关", 1, 1}, PassCase{"4*11", 4, 11}, PassCase{"2*1", 2, 1},
+                            PassCase{"*1", 0, 0}, PassCase{"21", 0, 0}, PassCase{"a*1", 0, 1},
+                            PassCase{"3*b", 0, 0}, PassCase{"", 0, 0}}) {
+    int m = -5, n = -5;
+    TOddZcFunc::ParsePass(c.pass, m, n);
+    EXPECT_EQ(m, c.m) << c.pass;
+    EXPECT_EQ(n, c.n) << c.pass;
+  }
+}
+
+TEST(OddsParts, PlayKindsBothWays) {
+  const char* codes[] = {"SPF", "JQS", "SXP", "CBF", "BQC"};
+  const char* names[] = {"胜平负", "进球数", "上下盘", "猜比分", "半全场"};
+  for (int kind = 1; kind <= 5; ++kind) {
+    EXPECT_EQ(TOddZcFunc::PlayKind(codes[kind - 1]), kind);
+    EXPECT_EQ(TOddZcFunc::PlayKindCode(kind), codes[kind - 1]);
+    EXPECT_EQ(TOddZcFunc::PlayKindName(kind), names[kind - 1]);
+  }
+  EXPECT_EQ(TOddZcFunc::PlayKind("spf"), 0);
+  EXPECT_EQ(TOddZcFunc::PlayKindCode(0), "");
+  EXPECT_EQ(TOddZcFunc::PlayKindName(6), "");
+}
+
+// ---------------------------------------------------------------------------
+// Odds bets: expansion
+
+using Lines = std::vector<std::string>;
+
+TEST(OddsSplit, SinglesMultiplyOutOptionsFirstMatchSlowest) {
+  Lines lines;
+  ASSERT_TRUE(TOddZcFunc::SplitOddsSingles("SPF|91214001=3/1,91214002=0|2*1", lines));
+  EXPECT_EQ(lines, (Lines{"SPF|91214001=3,91214002=0|2*1", "SPF|91214001=1,91214002=0|2*1"}));
+
+  lines.clear();
+  ASSERT_TRUE(TOddZcFunc::SplitOddsSingles("SPF|1=3/1,2=1/0$3=0|2*1", lines));
+  EXPECT_EQ(lines, (Lines{"SPF|1=3,2=1$3=0|2*1", "SPF|1=3,2=0$3=0|2*1", "SPF|1=1,2=1$3=0|2*1",
+                          "SPF|1=1,2=0$3=0|2*1"}));
+
+  lines.clear();
+  ASSERT_TRUE(TOddZcFunc::SplitOddsSingles("not an odds bet", lines));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST(OddsSplit, PassesCombineMatchesWithBankersInFront) {
+  struct Case {
+    const char* text;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"SPF|1=3,2=1/0,3=0|2*1", {"SPF|1=3,2=1/0|2*1", "SPF|1=3,3=0|2*1", "SPF|2=1/0,3=0|2*1"}},
+      {"SPF|1=3,2=1|2*1", {"SPF|1=3,2=1|2*1"}},
+      {"SPF|1=3,2=1|单关", {"SPF|1=3|单关", "SPF|2=1|单关"}},
+      {"SPF|1=3$2=1,3=0|2*1", {"SPF|1=3,2=1|2*1", "SPF|1=3,3=0|2*1"}},
+      {"SPF|1=3$2=1,3=0|3*1", {"SPF|1=3,2=1,3=0|3*1"}},
+      {"SPF|1=3$2=1,3=0|2*3", {}},
+      {"SPF|1=3,2=1$3=0|2*1", {}},
+      {"SPF|1=3,2=1|3*1", {}},
+      {"SPF|1=3$|2*1", {}},
+      {"SPF|1=3|0*1", {}},
+  };
+  for (const Case& c : cases) {
+    Lines lines;
+    ASSERT_TRUE(TOddZcFunc::SplitOddsPasses(c.text, lines)) << c.text;
+    EXPECT_EQ(lines, c.lines) << c.text;
+  }
+}
+
+TEST(OddsSplit, PassesFollowLexicographicSubsetOrder) {
+  Lines lines;
+  ASSERT_TRUE(TOddZcFunc::SplitOddsPasses("SPF|a=3,b=3,c=3,d=3|3*1", lines));
+  EXPECT_EQ(lines, (Lines{"SPF|a=3,b=3,c=3|3*1", "SPF|a=3,b=3,d=3|3*1", "SPF|a=3,c=3,d=3|3*1",
+                          "SPF|b=3,c=3,d=3|3*1"}));
+}
+
+// For single and plain passes every split line is one single bet, so the
+// number of lines must equal the closed-form count.
+TEST(OddsSplit, SingleLinesMatchTheCount) {
+  const char* texts[] = {
+      "SPF|91214001=3/1,91214002=0|单关",
+      "SPF|91214001=3/1,91214002=0,91214003=1/0|2*1",
+      "JQS|1=0/1/2,2=7,3=3/4,4=1,5=2/5|3*1",
+      "CBF|1=1:0/2:1/胜其它,2=0:0/1:1,3=0:1,4=3:3/平其它|4*1",
+      "BQC|1=3-3/1-1$2=3-0/0-3,3=1-1,4=0-0/1-0/3-1|3*1",
+      "SPF|1=3/1/0,2=3/1/0$3=3/1/0,4=3,5=1/0,6=3/1|4*1",
+      "SPF|1=3,2=3,3=3,4=3,5=3,6=3,7=3,8=3/1|6*1",
+  };
+  for (const char* text : texts) {
+    Lines lines;
+    ASSERT_TRUE(TOddZcFunc::SplitToSingles(text, lines)) << text;
+    EXPECT_EQ(static_cast<int64_t>(lines.size()), TOddZcFunc::CountBets(text, false)) << text;
+    EXPECT_EQ(static_cast<int64_t>(lines.size()), TOddZcFunc::SingleLineCount(text)) << text;
+    for (const std::string& line : lines) EXPECT_EQ(TOddZcFunc::CountBets(line, false), 1) << line;
+  }
+}
+
+TEST(OddsSplit, RefusesAboveTheLimitAndWritesNothing) {
+  // 20 matches of 3 options in a 10-pass: C(20,10) * 3^10, far above a million.
+  std::string s = "SPF|";
+  for (int i = 0; i < 20; ++i) s += (i ? "," : "") + std::to_string(i) + "=3/1/0";
+  s += "|10*1";
+  Lines lines{"kept"};
+  std::string error;
+  EXPECT_FALSE(TOddZcFunc::SplitToSingles(s, lines, true, kFootballSplitLimit, &error));
+  EXPECT_EQ(lines, Lines{"kept"});
+  EXPECT_NE(error.find("1000000"), std::string::npos);
+
+  error.clear();
+  EXPECT_FALSE(TOddZcFunc::SplitOddsPasses(s, lines, 1000, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(TOddZcFunc::SplitOddsSingles(s, lines, 1000, &error));
+  EXPECT_EQ(lines, Lines{"kept"});
+
+  // Exactly at the limit is allowed.
+  Lines few;
+  EXPECT_TRUE(TOddZcFunc::SplitToSingles("SPF|1=3/1,2=1/0|2*1", few, true, 4, &error));
+  EXPECT_EQ(few.size(), 4u);
+  few.clear();
+  EXPECT_FALSE(TOddZcFunc::SplitToSingles("SPF|1=3/1,2=1/0|2*1", few, true, 3, &error));
+  EXPECT_TRUE(few.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Odds rows and prices
+
+TOddSpRec Row(int32_t issue, int32_t itemid) {
+  TOddSpRec r;
+  r.issue = issue;
+  r.itemid = itemid;
+  return r;
+}
+
+TEST(OddsRows, LineOddsMultipliesRoundingHalvesToEven) {
+  TArrOddSp rows;
+  rows.push_back(Row(20091214, 1));
+  rows[0].spf[0] = 15000;    // 1.5 for "3"
+  rows[0].spf[1] = 32500;    // 3.25 for "1"
+  rows[0].cbf[12] = 550000;  // 胜其它
+  rows[0].bqc[8] = 41234;    // 0-0
+  rows[0].jqs[7] = 123456;   // 7+
+  rows.push_back(Row(20091214, 2));
+  rows[1].spf[2] = 20001;  // 2.0001 for "0"
+  rows[1].cbf[30] = 10001;
+  rows[1].bqc[0] = 10000;
+  rows[1].jqs[0] = 30000;
+  rows.push_back(Row(20091215, 1));
+  rows[2].spf[0] = 30000;
+
+  struct Case {
+    const char* text;
+    int64_t odds;
+  };
+  const Case cases[] = {
+      {"SPF|91214001=3|单关", 15000},
+      // 1.5 x 2.0001 = 3.00015 -> 3.0002 (half rounds to even 30002).
+      {"SPF|91214001=3,91214002=0|2*1", 30002},
+      // 3.25 x 2.0001 = 6.500325 -> 6.5003.
+      {"SPF|91214001=1,91214002=0|2*1", 65003},
+      // The issue of a match comes from its id: 91215001 is another row.
+      {"SPF|91214001=3,91215001=3|2*1", 45000},
+      // Matches without a row or without a price are skipped.
+      {"SPF|91214009=3,91214001=3|2*1", 15000},
+      {"SPF|91214002=3,91214001=3|2*1", 15000},
+      {"SPF|91214001=3$91214002=0|2*1", 30002},
+      {"CBF|91214001=胜其它,91214002=平其它|2*1", 550055},
+      {"BQC|91214001=0-0,91214002=3-3|2*1", 41234},
+      {"JQS|91214001=7,91214002=0|2*1", 370368},
+      {"SXP|91214001=3|单关", 0},
+      {"XXX|91214001=3|单关", 0},
+      {"SPF|91214001=3/1|单关", 0},
+      {"SPF|abc=3|单关", 0},
+      {"SPF|999999999999999=3|单关", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TOddZcFunc::LineOdds(c.text, rows), c.odds) << c.text;
+}
+
+TEST(OddsRows, ResetAndFind) {
+  TArrOddSp rows{Row(20091214, 1), Row(20091214, 2), Row(20091215, 2)};
+  EXPECT_EQ(TOddZcFunc::FindOddsRow(rows, 2), 1);
+  EXPECT_EQ(TOddZcFunc::FindOddsRow(rows, 20091215, 2), 2);
+  EXPECT_EQ(TOddZcFunc::FindOddsRow(rows, 20091216, 2), -1);
+  EXPECT_EQ(TOddZcFunc::FindOddsRow(rows, 3), -1);
+
+  TOddSpRec r = Row(20091214, 7);
+  r.cbf[30] = 5;
+  TOddZcFunc::ResetOddsRow(r, 0);
+  EXPECT_EQ(r.issue, 20091214);
+  EXPECT_EQ(r.itemid, 0);
+  EXPECT_EQ(r.cbf[30], 0);
+  TOddZcFunc::ResetOddsRow(r, 3);
+  EXPECT_EQ(r.spf[0], 3);
+  EXPECT_EQ(r.bqc[8], 3);
+  EXPECT_EQ(r.sxp[3], 3);
+}
+
+// ---------------------------------------------------------------------------
+// Display texts
+
+TEST(OddsDisplay, OddsTextAndColour) {
+  struct Case {
+    int64_t sp, previous;
+    const char* text;
+    TOddsColour colour;
+  };
+  const Case cases[] = {
+      {15000, 0, "1.50", TOddsColour::Black},
+      {123400, 0, "12.3", TOddsColour::Black},
+      {1500000, 0, "150", TOddsColour::Black},
+      {1505000, 0, "150", TOddsColour::Black},  // half to even
+      {1515000, 0, "152", TOddsColour::Black},
+      {99999, 0, "10.00", TOddsColour::Black},
+      {0, 15000, "-", TOddsColour::Black},
+      {-1, 0, "-", TOddsColour::Black},
+      {15000, 14000, "1.50↑", TOddsColour::Red},
+      {15000, 16000, "1.50↓", TOddsColour::Blue},
+      {15000, 15000, "1.50", TOddsColour::Black},
+      {0, 16000, "-", TOddsColour::Black},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TOddZcFunc::OddsText(c.sp, c.previous), c.text) << c.sp;
+    TOddsShow show = TOddZcFunc::ShowOdds(c.sp, c.previous);
+    EXPECT_EQ(show.text, c.text);
+    EXPECT_EQ(show.colour, c.colour) << c.sp << " after " << c.previous;
+  }
+}
+
+TEST(OddsDisplay, OptionTexts) {
+  struct Case {
+    int kind, option;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 3, "3"},      {1, -1, ""},    {2, 6, "6"},    {2, 7, "7+"},      {2, 9, "7+"},
+      {2, -1, ""},      {3, 3, "上单"}, {3, 2, "上双"}, {3, 1, "下单"},    {3, 0, "下双"},
+      {3, -1, ""},      {3, 7, "7"},    {4, 21, "2:1"}, {4, 90, "胜其它"}, {4, 99, "平其它"},
+      {4, 9, "负其它"}, {4, 0, "0:0"},  {4, -3, ""},    {5, 31, "3-1"},    {5, 0, "0-0"},
+      {5, -1, ""},      {0, 3, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TOddZcFunc::OptionText(c.kind, c.option), c.text) << c.kind << " " << c.option;
+}
+
+TEST(OddsDisplay, WeekdayResultAndIds) {
+  EXPECT_EQ(TOddZcFunc::MatchWeekday(20091214), "一");
+  EXPECT_EQ(TOddZcFunc::MatchWeekday(20091213), "日");
+  EXPECT_EQ(TOddZcFunc::MatchWeekday(20000229), "二");
+  EXPECT_EQ(TOddZcFunc::MatchWeekday(20261219), "六");
+  EXPECT_EQ(TOddZcFunc::MatchWeekday(20090229), "");
+  EXPECT_EQ(TOddZcFunc::MatchWeekday(0), "");
+
+  EXPECT_EQ(TOddZcFunc::ResultText("3,2,x,21,30"), "胜,进2球,2:1,胜-负");
+  EXPECT_EQ(TOddZcFunc::ResultText("0,1,x,9,0"), "负,进1球,负其它,负-负");
+  EXPECT_EQ(TOddZcFunc::ResultText("1,4,x,99,13"), "平,进4球,平其它,平-胜");
+  EXPECT_EQ(TOddZcFunc::ResultText("3,5,x,90,33"), "胜,进5球,胜其它,胜-胜");
+  EXPECT_EQ(TOddZcFunc::ResultText("3,2,x,21"), "");
+  EXPECT_EQ(TOddZcFunc::ResultText("3,2,x,21,30,1"), "");
+
+  EXPECT_EQ(TOddZcFunc::MatchIds("SPF|91214001=3$91214002=3/1,91214003=0|2*1"),
+            (std::vector<std::string>{"91214001", "91214002", "91214003"}));
+  EXPECT_TRUE(TOddZcFunc::MatchIds("no bars").empty());
+}
+
+// ---------------------------------------------------------------------------
+// Football pools
+
+TEST(Pools, NineOfFourteen) {
+  const CountCase cases[] = {
+      {"3,1,0,3,1,0,3,1,0,#,#,#,#,#", 1},
+      {"3,1,0,3,1,0,3,1,#,#,#,#,#,#", 0},  // six "#"
+      {"31,1,0,3,10,0,3,1,0,#,#,#,#,#", 4},
+      {"3,1,0,3,1,0,3,1,0,3,1,0,3,1", 0},  // fourteen chosen
+      {"1|3,1,0,3,1,0,3,1,0,#,#,#,#,#", 1},
+      // 2 bankers and 8 single others: C(8, 7).
+      {"3,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,3,1,0,3,1,0,3,1,#,#,#,#", 8},
+      // Banker options multiply; other options enter the symmetric sum:
+      // others 2,1,1,1,1,1,1,1 choose 7 = 8 + 7 = 15; banker 2 x 1.
+      {"31,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,30,1,0,3,1,0,3,1,#,#,#,#", 30},
+      // Too few matches in all.
+      {"3,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,3,1,0,3,1,0,#,#,#,#,#,#", 0},
+      {"3,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,3,1,0,3,1,0,3,#,#,#,#,#", 1},
+      // More "#" than positions.
+      {"####$3,1,0,3,1,0,3,1,0,3,1,0,3,1", 0},
+      // Nine bankers need nothing else; ten are more than the pool takes.
+      {"3,1,0,3,1,0,3,1,0,#,#,#,#,#$#,#,#,#,#,#,#,#,#,3,1,#,#,#", 1},
+      {"3,1,0,3,1,0,3,1,0,3,#,#,#,#$#,#,#,#,#,#,#,#,#,#,1,#,#,#", 0},
+      {"", 0},
+      {"$", 0},
+  };
+  for (const CountCase& c : cases) EXPECT_EQ(NineOfFourteenCount(c.text), c.count) << c.text;
+
+  EXPECT_EQ(ChosenMatchCount("3,1,0,3,1,0,3,1,0,#,#,#,#,#"), 9);
+  EXPECT_EQ(ChosenMatchCount("3,1,0,3,1,0,3,1,0,3,1,0,3,1"), 14);
+}
+
+TEST(Pools, CodeInput) {
+  struct Case {
+    const char* input;
+    const char* out;
+  };
+  for (const Case& c :
+       {Case{"3 1 0", "3,1,0"}, Case{"31,,0", "31,#,0"}, Case{"31 0,,3", "31,0,#,3"},
+        Case{"3-1_0", "3,1,0"}, Case{" 310 ", "#,310,#"}, Case{"", "#"}})
+    EXPECT_EQ(PoolCodeInput(c.input), c.out) << c.input;
+}
+
+TEST(Pools, ScoreExpansion) {
+  Lines out;
+  ASSERT_TRUE(ExpandScorePools({"BF|10/21,00", "1|3,1,0,3", "bq|31/10,33"}, out, true));
+  EXPECT_EQ(out, (Lines{"1,0,0,0", "2,1,0,0", "1|3,1,0,3", "3,1,3,3", "1,0,3,3"}));
+
+  out.clear();
+  ASSERT_TRUE(ExpandScorePools({"BF|10/21,00/01"}, out, false));
+  EXPECT_EQ(out, (Lines{"1000", "1001", "2100", "2101"}));
+
+  // A position without a whole option gives no line; an odd digit is dropped.
+  out.clear();
+  ASSERT_TRUE(ExpandScorePools({"BF|10,", "BF|102,33"}, out, false));
+  EXPECT_EQ(out, (Lines{"1033"}));
+
+  // 4 matches x 2 scores of 16 options: 16^8 lines are refused.
+  std::string big = "BF|";
+  for (int p = 0; p < 8; ++p) {
+    big += p ? "," : "";
+    for (int o = 0; o < 16; ++o) big += std::string(o ? "/" : "") + "1" + std::to_string(o % 10);
+  }
+  out = {"kept"};
+  std::string error;
+  EXPECT_FALSE(ExpandScorePools({big}, out, true, kFootballSplitLimit, &error));
+  EXPECT_EQ(out, Lines{"kept"});
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/GbkCodec.h"
+#include "protocol/Codec.h"
+
+namespace protocol {
+namespace {
+
+struct TextCase {
+  std::string in;
+  std::string out;
+};
+
+TEST(UrlEscape, KnownAnswers) {
+  const TextCase cases[] = {
+      {"AZaz09", "AZaz09"},
+      {"a b", "a+b"},
+      {"-._*~", "%2D%2E%5F%2A%7E"},
+      {"+/=", "%2B%2F%3D"},
+      {"\xB2\xCA", "%B2%CA"},
+      {std::string("\0\n", 2), "%00%0A"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UrlEscape(c.in), c.out) << c.in;
+}
+
+TEST(UrlEscape, UnescapeRestoresEveryByte) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+  EXPECT_EQ(UrlUnescape(UrlEscape(all)), all);
+  EXPECT_EQ(UrlUnescape("100%"), "100%");  // a stray "%" is kept, not read past the end
+}
+
+TEST(Md5Hex, Rfc1321Vectors) {
+  const TextCase cases[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57edf4a22be3c955ac49da2e2107b67a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Md5Hex(c.in), c.out) << c.in;
+  EXPECT_EQ(UpperHex("0a9f"), "0A9F");
+  EXPECT_TRUE(SameDigest("0a9fE", "0A9Fe"));
+  EXPECT_FALSE(SameDigest("0a9f", "0a9e"));
+  EXPECT_FALSE(SameDigest("0a9f", "0a9f0"));
+}
+
+// Payloads computed independently (zlib at its default level, then Base64).
+TEST(Payload, KnownAnswers) {
+  const TextCase cases[] = {
+      {R"(<?xml version="1.0" encoding="gbk"?><Req sid="8247" memo=""></Req>)",
+       "eJyzsa/"
+       "IzVEoSy0qzszPs1Uy1DNQUkjNS85PycxLt1VKT8pWsrezCUotVCjOTLFVsjAyMVdSyE3NzbdVUrKz0QdK2AEAv"
+       "t0UFA=="},
+      {gbk::FromUtf8(R"(<Resp errcode="0000" errdesc="成功"/>)"),
+       "eJyzCUotLlBILSpKzk9JtVUyAAIlEDcltTjZVmnzyZ3LlPTtAOt3DO0="},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodePayload(c.in), c.out);
+    EXPECT_EQ(DecodePayload(c.out), c.in);
+  }
+  EXPECT_EQ(DecodePayload(""), "");
+}
+
+TEST(Payload, Base64PaddingRoundTrips) {
+  for (std::string s : {"", "a", "ab", "abc", "abcd", "\xff\xfe\x00"}) {
+    EXPECT_EQ(Base64Decode(Base64Encode(s)), s);
+  }
+  EXPECT_EQ(Base64Encode("ab"), "YWI=");
+  EXPECT_EQ(Base64Encode("a"), "YQ==");
+}
+
+TEST(Payload, DamagedPayloadsAreRefused) {
+  std::string good = EncodePayload("<Resp errcode=\"0000\"/>");
+  struct Case {
+    const char* what;
+    std::string payload;
+    const char* message;  // nullptr: any message
+  };
+  const Case cases[] = {
+      {"length not a multiple of 4", good.substr(0, good.size() - 1),
+       "Base64: Incorrect string format"},
+      {"character outside the alphabet", "ab!d", "Base64: Incorrect string format"},
+      {"padding in the middle", "YQ==YWJj", "Base64: Incorrect string format"},
+      {"not a zlib stream", Base64Encode("plain text, not compressed"), nullptr},
+      {"truncated zlib stream", Base64Encode(Deflate("hello world hello world").substr(0, 8)),
+       nullptr},
+      {"bytes after the stream", Base64Encode(Deflate("hello") + "junk"), nullptr},
+  };
+  for (const auto& c : cases) {
+    try {
+      DecodePayload(c.payload);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const ProtocolError& e) {
+      if (c.message) {
+        EXPECT_STREQ(e.what(), c.message) << c.what;
+      }
+    }
+  }
+}
+
+TEST(Payload, LargeDocumentsSurvive) {
+  std::string big;
+  for (int i = 0; big.size() < 3'000'000; ++i) big += "<row id=\"" + std::to_string(i) + "\"/>";
+  EXPECT_EQ(DecodePayload(EncodePayload(big)), big);
+}
+
+TEST(BuildRequestText, WrapsBodyInReqRoot) {
+  EXPECT_EQ(
+      BuildRequestText("8019", "<user username=\"a\"/>"),
+      R"(<?xml version="1.0" encoding="gbk"?><Req sid="8019" memo=""><user username="a"/></Req>)");
+  EXPECT_EQ(BuildRequestText("8247", ""),
+            R"(<?xml version="1.0" encoding="gbk"?><Req sid="8247" memo=""></Req>)");
+}
+
+TEST(XmlEscapeAttr, ReservedCharactersBecomeReferences) {
+  EXPECT_EQ(XmlEscapeAttr(R"(a"b<c>d&e'%s)"), "a&quot;b&lt;c&gt;d&amp;e'%s");
+}
+
+}  // namespace
+}  // namespace protocol

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "protocol/Codec.h"
+#include "protocol/Commands.h"
+
+namespace protocol {
+namespace {
+
+namespace cmd = commands;
+
+TEST(CommandBodies, TemplatesAreFilledInAttributeOrder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {cmd::Login("u", "p", "1234"),
+       R"(<user username="u" password="p" softid="721" rand="1234"/>)"},
+      {cmd::ChangePassword("u", "p", "n"),
+       R"(<user action="1" username="u" password="p" newpassword="n" />)"},
+      {cmd::OpenIssues("23", 3, "", 1),
+       R"(<trade lottype="23" playtype="3" expect="" gettype="1" />)"},
+      {cmd::AllOpenIssues(16), R"(<trade lottype="16"  gettype="0" />)"},
+      {cmd::OpenIssuesByType("5", 2), R"(<trade lottype="5" gettype="2" />)"},
+      {cmd::OpenIssuesOfPlay("5", "7", "2010001", 1),
+       R"(<trade lottype="5" playtype="7" expect="2010001" gettype="1" />)"},
+      {cmd::ProjectDetails("u", "p", 77, "9"),
+       R"(<trade username="u" password="p" projectid="77" lottype="9" />)"},
+      {cmd::ProjectBets(77, 9, 1, "u", "p"),
+       R"(<trade projectid="77" lottype="9" playtype="1" showtype="0" username="u" password="p" />)"},
+      {cmd::ProjectList("77", 9, false), R"(<trade projectid="77" lottype="9" pageno="0" />)"},
+      {cmd::ProjectList("77", 9, true), R"(<trade projectid="77" lottype="9" pageno="1" />)"},
+      {cmd::Matches("25", 100501, ""), R"(<trade lottype="25" expect="100501" newplay="" />)"},
+      {cmd::AccountRecords("u", "p", 7, 1),
+       R"(<user username="u" password="p" type="0" viewdate="7"  pageno="1"/>)"},
+      {cmd::OrderRecords("u", "p", 23, 30, 2),
+       R"(<user username="u" password="p" lottype="23" viewdate="30" pageno="2" state="2" />)"},
+      {cmd::ChaseRecords("u", "p", 23, 3, 1),
+       R"(<user username="u" password="p" lottype="23" time="3" pageno="1" />)"},
+      {cmd::ChaseDetails("u", "p", "23", 5),
+       R"(<user username="u" password="p" lottype="23" id="5" />)"},
+      {cmd::FollowedSchemes("u", "p"), R"(<user username="u" password="p" pageno="1" />)"},
+      {cmd::Balance("u", "p"), R"(<user username="u" password="p" />)"},
+      {cmd::BalanceWithDate("u", "p", "2010-05-01"),
+       R"(<user username="u" password="p" date="2010-05-01" />)"},
+      {cmd::Notices(true), R"(<Query softID="721"/>)"},
+      {cmd::Notices(false), R"(<Query softID=""/>)"},
+      {cmd::DayBalance("u", "p", "2010-05-01"),
+       R"(<Query username="u" password="p" date="2010-05-01" />)"},
+      {cmd::IssuesInWindow(23, "2010-05-01 09:00:00", "2010-05-01 23:00:00"),
+       R"(<Query lottype="23" startdate="2010-05-01 09:00:00" enddate="2010-05-01 23:00:00" type="1" flag="1"/> )"},
+      {cmd::IssuesOfYear(1, 2010),
+       R"(<Query lottype="1" startdate="2010-01-01 00:00:01" enddate="2010-12-31 23:59:59" type="0" flag="0"/> )"},
+      {cmd::Odds(100501, "cbf"), R"(<Query lottype="25" expect="100501" playtype="cbf" />)"},
+      {cmd::DrawResults(5, "2010100", "2010110"),
+       R"(<Query lottype="5"  startexpect="2010100" endexpect="2010110" />)"},
+      {cmd::ServerTimeAtStartup(), R"(<Req sid="8247" memo=" "> </Req>)"},
+      {cmd::ServerTime(), ""},
+      {cmd::AccountRefresh("u", "p"), R"(<userinfo username="u" password="p" />)"},
+  };
+  for (const auto& [body, expected] : cases) EXPECT_EQ(body, expected);
+  EXPECT_EQ(cmd::MainWindowIssuePlayType(33), 1);
+  EXPECT_EQ(cmd::MainWindowIssuePlayType(35), 7);
+  EXPECT_EQ(cmd::MainWindowIssuePlayType(10401), 3);
+}
+
+TEST(CommandBodies, ContactDataSendsOnlyFilledOptionalFields) {
+  EXPECT_EQ(cmd::ChangeContactData("u", "p", "addr", "100000", "", "", ""),
+            R"(<user action="0" username="u" password="p" address="addr" post="100000" />)");
+  EXPECT_EQ(
+      cmd::ChangeContactData("u", "p", "a", "", "138", "", "99"),
+      R"(<user action="0" username="u" password="p" address="a" post="" telphone="138" qq="99" />)");
+}
+
+// A customer's text must stay one attribute value whatever it contains.
+TEST(CommandBodies, HostileValuesStayInsideTheirAttribute) {
+  const std::string hostile[] = {
+      R"(x" admin="1)", "a<b/>c", "a&amp;b", "%s%d%s", R"("/><user username="evil)", "张三'", "",
+  };
+  for (const auto& v : hostile) {
+    std::string bodies[] = {
+        cmd::Login(v, v, v),
+        cmd::ChangeContactData(v, v, v, v, v, v, v),
+        cmd::ChaseDetails(v, v, v, 1),
+        cmd::DrawResults(5, v, v),
+    };
+    for (const auto& body : bodies) {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(body.c_str())) << body;
+      pugi::xml_node e = doc.document_element();
+      EXPECT_FALSE(e.first_child()) << body;  // no element smuggled in
+      EXPECT_FALSE(e.next_sibling()) << body;
+      EXPECT_FALSE(e.attribute("admin")) << body;  // no attribute added
+      for (pugi::xml_attribute a : e.attributes()) {
+        std::string name = a.name();  // every text parameter comes back unchanged
+        bool fixedOrNumber =
+            std::string(a.value()).find_first_not_of("0123456789") == std::string::npos &&
+            !std::string(a.value()).empty();
+        if (!fixedOrNumber) {
+          EXPECT_EQ(a.value(), v) << name << " in " << body;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cmd::Login("%s", "b", "c"),
+            R"(<user username="%s" password="b" softid="721" rand="c"/>)");
+}
+
+TEST(FillBody, KindAndCountOfValuesMustMatch) {
+  EXPECT_EQ(FillBody(R"(<a x="%s" n="%d" p="100%"/>)", {std::string_view("<"), int64_t{-5}}),
+            R"(<a x="&lt;" n="-5" p="100%"/>)");
+  EXPECT_THROW(FillBody("%s %s", {std::string_view("a")}), std::logic_error);
+  EXPECT_THROW(FillBody("%s", {std::string_view("a"), std::string_view("b")}), std::logic_error);
+  EXPECT_THROW(FillBody("%d", {std::string_view("1")}), std::logic_error);
+}
+
+TEST(MoneyAnswer, AmountFromTheMarkerTo12CharactersBeforeTheEnd) {
+  // The amount ends 12 characters before the end of the answer, whatever
+  // those characters are.
+  const std::string tail = "\"/></Resp>\r\n";
+  ASSERT_EQ(tail.size(), 12u);
+  struct Case {
+    std::string answer;
+    std::string text;
+    int64_t amount;
+  };
+  const Case cases[] = {
+      {R"(<Resp errcode="0000"><a money="￥1,234.56)" + tail, "1,234.56", 12345600},
+      {R"(<Resp><a money="$88.5)" + tail, "88.5", 885000},
+      {R"(<Resp><a money="￥1.00"/><b money="$2.25)" + tail, "2.25", 22500},
+      {R"(<Resp><a money="$3.50"/><b money="￥9.99)" + tail, "3.50\"/><b money=\"￥9.99", 0},
+      {R"(<Resp><a money="￥7"/></a></Resp>)", "7\"/", 0},  // a longer tail leaves junk
+      {R"(<Resp errcode="0000"><a money="12.00)" + tail, "", 0},
+      {R"(money="$)", "", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MoneyAmountText(c.answer), c.text) << c.answer;
+    EXPECT_EQ(ParseMoneyAmount(MoneyAmountText(c.answer)), c.amount) << c.answer;
+  }
+  EXPECT_EQ(ParseMoneyAmount("\"1,000,000.00005"), 10000000001);
+  EXPECT_EQ(ParseMoneyAmount("12.5\""), 125000);  // only the first quote goes
+  EXPECT_EQ(ParseMoneyAmount("\"12.5\""), 0);
+  EXPECT_EQ(ParseMoneyAmount("abc"), 0);
+}
+
+TEST(PurchaseAnswer, ProjectIdOnErrcodeZeroElseErrdesc) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"(<Resp errcode="0000" errdesc=""><project id="8812"/></Resp>)", "P8812"},
+      {R"(<Resp errcode="0" errdesc="ok"><r><project id="5"/></r></Resp>)", "P5"},
+      {R"(<Resp errcode="0001" errdesc="余额不足"><project id="9"/></Resp>)", "余额不足"},
+      {R"(<Resp errcode="-3" errdesc="期号已截止"/>)", "期号已截止"},
+  };
+  for (const auto& [answer, text] : cases) EXPECT_EQ(PurchaseAnswerText(answer), text) << answer;
+  EXPECT_THROW(PurchaseAnswerText("<Resp"), ProtocolError);
+}
+
+}  // namespace
+}  // namespace protocol

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "FakeService.h"
+#include "common/GbkCodec.h"
+#include "protocol/Codec.h"
+#include "protocol/Routes.h"
+#include "protocol/TdgPool.h"
+
+namespace protocol {
+namespace {
+
+using testing::FakeService;
+using testing::SeenRequest;
+using testing::TestKey;
+
+std::string Digest(const SeenRequest& s) { return s.body.substr(s.body.find("checkor=") + 8); }
+
+std::string SignedAnswer(std::string_view answer) { return BuildSignedReply(answer, TestKey()); }
+
+class RoutesTest : public ::testing::Test {
+ protected:
+  PoolSettings Settings() {
+    PoolSettings s;
+    s.serviceUrl = svc.Url();
+    s.verifyImageUrl = svc.Url("/client/yzm.yzm");
+    s.key = TestKey();
+    s.timeouts.read = std::chrono::milliseconds(400);
+    return s;
+  }
+  void Reply(std::string body) {
+    svc.SetReply(
+        [body](const SeenRequest&, httplib::Response& res) { res.set_content(body, "text/xml"); });
+  }
+
+  FakeService svc;
+};
+
+TEST_F(RoutesTest, EachRouteIsAcceptedByTheServiceWithItsDigestCase) {
+  TdgPooler pool(Settings());
+  auto pooled = pool.SendPooled("8224", R"(<user username="张三" password="p"/>)");
+  EXPECT_TRUE(pooled.success);
+  EXPECT_EQ(pooled.outerErrCode, "0000");
+  EXPECT_EQ(pooled.errDesc, "成功");
+  EXPECT_NE(pooled.answerXml.find(R"(<echo sid="8224"/>)"), std::string::npos);
+
+  auto plain = pool.SendPlain("8247", "");
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_NE(plain->find(R"(sid="8247")"), std::string::npos);
+
+  TVerifiedRoute verified(svc.Url(), TestKey());
+  std::string answer;
+  EXPECT_TRUE(verified.Send("8236", R"(<Query lottype="5"/>)", &answer));
+  EXPECT_EQ(verified.LastAnswer(), answer);
+
+  auto seen = svc.Seen();
+  ASSERT_EQ(seen.size(), 3u);
+  for (const auto& s : seen) EXPECT_TRUE(s.decoded.ok) << s.decoded.error;
+  EXPECT_EQ(
+      Digest(seen[0]),
+      Md5Hex(UrlUnescape(seen[0].body.substr(8, seen[0].body.find('&') - 8)) + TestKey().Bytes()));
+  EXPECT_EQ(Digest(seen[1]), UpperHex(Digest(seen[1])));
+  EXPECT_EQ(Digest(seen[2]).find_first_of("ABCDEF"), std::string::npos);
+  EXPECT_NE(Digest(seen[1]).find_first_of("ABCDEF"), std::string::npos);
+  // The request text travels as GBK.
+  EXPECT_NE(seen[0].decoded.requestXml.find("张三"), std::string::npos);
+}
+
+// Replies that the client must not take for a good answer.
+TEST_F(RoutesTest, OuterReplyChecks) {
+  std::string answer = BuildAnswerText("0000", "");
+  std::string good = SignedAnswer(answer);
+  std::string payload = EncodePayload(gbk::FromUtf8(answer));
+  std::string upperDigest = BuildSignedReply(answer, TestKey(), "0000", "", DigestCase::Upper);
+  std::string wrongCheckor = BuildSignedReply(answer, SigningKey("another-key-of-23-bytes"));
+  std::string refused = BuildSignedReply(answer, TestKey(), "1002", "报文错误");
+  std::string refusedCommand = SignedAnswer(BuildAnswerText("2001", "余额不足"));
+
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool success;
+    std::string outerErr;
+    std::string errDesc;
+  };
+  const Case cases[] = {
+      {"good", good, true, "0000", ""},
+      {"upper-case checkor", upperDigest, true, "0000", ""},
+      {"wrong checkor", wrongCheckor, false, "0000", ""},
+      {"outer errcode refuses the message", refused, false, "1002", ""},
+      {"command refused", refusedCommand, false, "0000", "余额不足"},
+      {"not xml", "<html><body>502 Bad Gateway", false, "", ""},
+      {"empty body", "", false, "", ""},
+  };
+  TdgPooler pool(Settings());
+  for (const auto& c : cases) {
+    Reply(c.reply);
+    auto r = pool.SendPooled("8101", "<trade/>");
+    EXPECT_EQ(r.success, c.success) << c.what;
+    EXPECT_EQ(r.outerErrCode, c.outerErr) << c.what;
+    EXPECT_EQ(r.errDesc, c.errDesc) << c.what;
+  }
+}
+
+TEST_F(RoutesTest, DamagedPayloadsFailOnEveryRoute) {
+  auto damaged = [](std::string payload) {
+    return "<?xml version=\"1.0\" encoding=\"gbk\"?><Msg errcode=\"0000\" errdesc=\"\" checkor=\"" +
+           Md5Hex(payload + TestKey().Bytes()) + "\">" + payload + "</Msg>";
+  };
+  std::string good = EncodePayload(BuildAnswerText("0000", ""));
+  const std::pair<const char*, std::string> cases[] = {
+      {"bad Base64 length", damaged(good.substr(1))},
+      {"not a zlib stream", damaged(Base64Encode("no zlib here"))},
+  };
+  TdgPooler pool(Settings());
+  TVerifiedRoute verified(svc.Url(), TestKey());
+  for (const auto& [what, reply] : cases) {
+    Reply(reply);
+    auto r = pool.SendPooled("8201", "");
+    EXPECT_FALSE(r.success) << what;
+    EXPECT_FALSE(r.errDesc.empty()) << what;
+    EXPECT_THROW(pool.SendPlain("8201", ""), ProtocolError) << what;
+    EXPECT_THROW(verified.Send("8201", ""), ProtocolError) << what;
+  }
+  // The pooled route reads the bad length as the Base64 error.
+  Reply(cases[0].second);
+  EXPECT_EQ(pool.SendPooled("8201", "").errDesc, "Base64: Incorrect string format");
+}
+
+TEST_F(RoutesTest, PlainRouteCutsTheRootTextByPosition) {
+  std::string answer = gbk::FromUtf8(R"(<Resp errcode="0000" errdesc="好"><x/></Resp>)");
+  std::string payload = EncodePayload(answer);
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::optional<std::string> cut;
+  };
+  const Case cases[] = {
+      {"three-letter root",
+       R"(<?xml version="1.0"?><Msg errcode="0000" checkor="x">)" + payload + "</Msg>", answer},
+      {"no checkor check at all",
+       R"(<?xml version="1.0"?><Abc errcode="9" checkor="bad">)" + payload + "</Abc>", answer},
+      {"not xml", "<Msg>" + payload + "</Msg>", std::nullopt},
+      {"empty root text", R"(<?xml version="1.0"?><Msg a="b"></Msg>)", std::string()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutPlainReply(c.reply), c.cut) << c.what;
+
+  TdgPooler pool(Settings());
+  Reply("  \r\n" + cases[0].reply + "\r\n");  // white space around the reply is trimmed
+  EXPECT_EQ(pool.SendPlain("8247", ""), std::optional<std::string>(gbk::ToUtf8(answer)));
+  Reply("busy");
+  EXPECT_EQ(pool.SendPlain("8247", ""), std::nullopt);
+}
+
+TEST_F(RoutesTest, VerifiedRouteIgnoresOuterErrcodeButNeedsAnswerSuccess) {
+  TVerifiedRoute verified(svc.Url(), TestKey());
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool ok;
+    bool decoded;
+  };
+  const Case cases[] = {
+      {"outer errcode other than 0000",
+       BuildSignedReply(BuildAnswerText("0000", ""), TestKey(), "5000"), true, true},
+      {"answer refused", SignedAnswer(BuildAnswerText("1", "无权限")), false, true},
+      {"wrong checkor",
+       BuildSignedReply(BuildAnswerText("0000", ""), SigningKey("another-key-of-23-bytes")), false,
+       false},
+      {"not xml", "Service Unavailable", false, false},
+  };
+  for (const auto& c : cases) {
+    Reply(c.reply);
+    std::string answer;
+    EXPECT_EQ(verified.Send("8205", "", &answer), c.ok) << c.what;
+    EXPECT_EQ(!answer.empty(), c.decoded) << c.what;
+  }
+}
+
+TEST_F(RoutesTest, ReplyThatNeverComes) {
+  svc.StallReplies();
+  TdgPooler pool(Settings());
+  auto r = pool.SendPooled("8019", "");
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.outerErrCode, "");
+  EXPECT_EQ(pool.SendPlain("8019", ""), std::nullopt);
+  TVerifiedRoute verified(
+      svc.Url(), TestKey(),
+      HttpTimeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(1000)});
+  EXPECT_FALSE(verified.Send("8019", ""));
+}
+
+}  // namespace
+}  // namespace protocol

@@ -1,0 +1,204 @@
+// betcli as a process: exit status, standard input, output and messages.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/GbkCodec.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class BetcliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "betcli-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  void Write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  // Runs betcli with the words and standard input; collects both outputs.
+  Result Run(const std::vector<std::string>& words, const std::string& input = "") {
+    const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
+    Write(in, input);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args{BETCLI_PATH};
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Result r;
+    if (posix_spawn(&pid, BETCLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = Read(out);
+    r.err = Read(err);
+    return r;
+  }
+
+  // A lottery file with one generic two-zone lottery (6 of 01-33 + 1 of 01-16)
+  // and the odds bets, written in GBK as the installation has it.
+  fs::path Fixture() {
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"GBK\"?>\n<lottypeinfo>\n"
+        "  <row lotid=\"51\" lotname=\"双色球\" lottype=\"1\" dscodenum=\"6\" dscodenum2=\"1\" "
+        "poscount=\"2\" />\n"
+        "  <row lotid=\"41\" lotname=\"北京单场\" lottype=\"0\" />\n"
+        "  <row lotid=\"12\" lotname=\"进球彩\" lottype=\"0\" dscodenum=\"8\" />\n"
+        "</lottypeinfo>\n";
+    const fs::path p = dir_ / "lottypeinfo.dat";
+    Write(p, gbk::FromUtf8(xml));
+    return p;
+  }
+
+  fs::path dir_;
+};
+
+const std::string kOdds = "SPF|91214001=3/1,91214002=0|2*1";
+
+TEST_F(BetcliTest, CountsArgumentsOnePerLine) {
+  // A text that is not a bet counts 0 and is no error; ";" joins texts.
+  Result r = Run({"count", "--lottery", "41", kOdds, "not a bet", kOdds + ";" + kOdds});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "2\n0\n4\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(BetcliTest, CountsStandardInputWithEitherLineEnd) {
+  // CR LF, LF, an empty line and a last line without a line end.
+  const std::string input = kOdds + "\r\n" + "SPF|91214001=3/1/0|单关\n\n" + kOdds;
+  Result r = Run({"count", "--lottery=41", "--lotinfo", Fixture().string()}, input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "2\n3\n0\n2\n");
+}
+
+TEST_F(BetcliTest, CountsLinesLongerThanOneReadBlock) {
+  // 200 000 matches in one 单关 line: the line spans several reads.
+  std::string line = "SPF|";
+  for (int i = 0; i < 200000; ++i) line += (i ? ",1=3/1" : "1=3/1");
+  line += "|单关";
+  Result r = Run({"count", "--lottery", "41"}, line + "\r\n" + kOdds + "\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "400000\n2\n");
+}
+
+TEST_F(BetcliTest, CodesPlayAndIssue) {
+  EXPECT_EQ(Run({"codes", "--lottery", "41", kOdds}).out, "3\n");
+  EXPECT_EQ(Run({"play", "--lottery", "41", "SPF"}).out, "胜平负\n");
+  EXPECT_EQ(Run({"issue", "--lottery", "41", "91214"}).out, "091214\n");
+}
+
+TEST_F(BetcliTest, SplitsOddsBetsIntoSingleBets) {
+  Result r = Run({"split", "--lottery", "41", "SPF|1=3/1,2=0,3=1|2*1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "SPF|1=3,2=0|2*1\nSPF|1=1,2=0|2*1\nSPF|1=3,3=1|2*1\nSPF|1=1,3=1|2*1\n"
+            "SPF|2=0,3=1|2*1\n");
+}
+
+TEST_F(BetcliTest, SplitsPickNumbersWithTheLotteryPicks) {
+  const std::string lotinfo = Fixture().string();
+  Result r = Run({"split", "--lottery", "51", "--lotinfo", lotinfo, "01 02 03 04 05 06 07+01 02"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  for (size_t p = 0, q; (q = r.out.find('\n', p)) != std::string::npos; p = q + 1)
+    lines.push_back(r.out.substr(p, q - p));
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines.front(), "01 02 03 04 05 06+01");
+  EXPECT_EQ(
+      Run({"count", "--lottery", "51", "--lotinfo", lotinfo, "01 02 03 04 05 06 07+01 02"}).out,
+      "14\n");
+}
+
+TEST_F(BetcliTest, SplitsScorePoolLinesByTheirOptions) {
+  Result r = Run({"split", "--lottery", "12", "--lotinfo", Fixture().string(), "BF|10/21,00"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1,0,0,0\n2,1,0,0\n");
+  r = Run(
+      {"split", "--lottery", "12", "--lotinfo", Fixture().string(), "--compact", "BF|10/21,00"});
+  EXPECT_EQ(r.out, "1000\n2100\n");
+}
+
+TEST_F(BetcliTest, RefusesASplitOverTheLimit) {
+  // 20 matches of 3 options in a 10-pass: far above a million lines.
+  std::string text = "SPF|";
+  for (int i = 0; i < 20; ++i) text += (i ? "," : "") + std::to_string(91214001 + i) + "=3/1/0";
+  Result r = Run({"split", "--lottery", "41", text + "|10*1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
+
+  // The limit holds for the lines of a text together.
+  r = Run({"split", "--lottery", "41", text + "|5*1;" + text + "|5*1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(BetcliTest, FailsWithOneLineAndStatus2) {
+  struct Case {
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {{"count", "--lottery", "99999", kOdds}},
+      {{"count", "--lottery", "4x1", kOdds}},
+      {{"count", "--lottery", "41", "--lotinfo", "/nonexistent/lottypeinfo.dat", kOdds}},
+      {{"count", kOdds}},
+      {{"frobnicate", "--lottery", "41"}},
+      {{"codes", "--lottery", "41"}},
+      {{"count", "--lottery", "41", "--bogus", kOdds}},
+      {{}},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.words);
+    std::string shown;
+    for (const std::string& w : c.words) shown += w + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    ASSERT_FALSE(r.err.empty()) << shown;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << r.err;
+  }
+  // A lottery the fixture does not list is unknown there.
+  Result r = Run({"count", "--lottery", "42", "--lotinfo", Fixture().string(), kOdds});
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
