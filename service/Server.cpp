@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "common/GbkCodec.h"
+#include "protocol/Codec.h"
+#include "protocol/Envelope.h"
 #include "service/Captcha.h"
 #include "service/Catalog.h"
 #include "service/Password.h"
-#include "service/Wire.h"
 
 namespace betsvc {
 
@@ -130,18 +131,16 @@ void Server::Routes() {
   auto& s = service_;
   http_->Post("/client/rbc.svc", [&s](const httplib::Request& req, httplib::Response& res) {
     auto t0 = std::chrono::steady_clock::now();
-    const std::string& key = s.settings().signingKey;
-    auto v = wire::VerifyForm(req.body, key);
-    std::string reply, sid = "-";
+    const protocol::SigningKey& key = s.settings().signingKey;
+    auto v = protocol::VerifySignedRequest(req.body, key);
+    std::string reply, sid = v.sid.empty() ? "-" : v.sid;
     if (!v.ok) {
       // Refused as a whole: nothing in an unverified message is acted on.
-      reply = wire::RefusalReply("1001", "message refused", key);
+      reply = protocol::BuildSignedReply(protocol::BuildAnswerText("1001", "message refused"), key,
+                                         "1001", "message refused");
       std::cerr << "betsvc: refused a message from " << req.remote_addr << ": " << v.error << "\n";
     } else {
-      std::string answer = s.Handle(v.document, SessionOf(req));
-      reply = wire::SignedReply(answer, key);
-      Request parsed;
-      if (ParseRequest(v.document, parsed)) sid = parsed.sid;
+      reply = protocol::BuildSignedReply(s.Handle(v.requestXml, SessionOf(req)), key);
       auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
                     std::chrono::steady_clock::now() - t0)
                     .count();
@@ -256,12 +255,12 @@ void Server::Routes() {
       }
     }
     std::string u = raw["username"];
-    std::string user = wire::UrlUnescape(u).value_or("");
-    std::string password = wire::UrlUnescape(raw["password"]).value_or("");
-    std::string created = wire::UrlUnescape(raw["createtime"]).value_or("");
+    std::string user = protocol::UrlUnescape(u);
+    std::string password = protocol::UrlUnescape(raw["password"]);
+    std::string created = protocol::UrlUnescape(raw["createtime"]);
     std::string text = "signtype=1&merchantacctid=" + set.merchantId + "&username=" + u +
                        "&password=" + password + "&createtime=" + created + "&key=" + set.webKey;
-    std::string want = wire::Md5Hex(text);
+    std::string want = protocol::Md5Hex(text);
     std::string got = raw["signmsg"];
     for (auto& c : got) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     bool ok = !set.webKey.empty() && raw["merchantacctid"] == set.merchantId && got == want &&
@@ -271,7 +270,7 @@ void Server::Routes() {
       res.set_content(Html("登录失败", "<p>签名或用户信息错误。</p>"), "text/html; charset=utf-8");
       return;
     }
-    std::string back = wire::UrlUnescape(raw["backurl"]).value_or("");
+    std::string back = protocol::UrlUnescape(raw["backurl"]);
     res.set_content(Html("登录成功", "<p>用户 " + XmlEscape(user) + " 已登录。</p><p>页面：" +
                                          XmlEscape(back) + "</p>"),
                     "text/html; charset=utf-8");

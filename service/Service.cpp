@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/GbkCodec.h"
+#include "service/BetCount.h"
 #include "service/Captcha.h"
 #include "service/Catalog.h"
 #include "service/Password.h"
@@ -239,6 +240,15 @@ std::optional<std::string> Service::CaptchaOf(const std::string& session) {
   return it->second.captcha;
 }
 
+std::vector<std::string> Service::CaptchaSessions() {
+  std::lock_guard<std::mutex> lock(sessionMutex_);
+  std::vector<std::string> out;
+  for (const auto& [id, state] : sessions_) {
+    if (!state.captcha.empty()) out.push_back(id);
+  }
+  return out;
+}
+
 std::optional<Service::User> Service::Authenticate(const std::string& name,
                                                    const std::string& password) {
   if (name.empty() || password.empty()) return std::nullopt;
@@ -265,10 +275,10 @@ std::optional<Service::User> Service::AuthOf(const Request& r) {
   return Authenticate(r.Attr("username"), r.Attr("password"));
 }
 
-std::string Service::Handle(const std::string& gbkDocument, const std::string& session) {
+std::string Service::Handle(const std::string& document, const std::string& session) {
   Request req;
   Answer a;
-  if (!ParseRequest(gbkDocument, req)) {
+  if (!ParseRequest(document, req)) {
     a = Fail("9001", "请求格式错误");
   } else {
     try {
@@ -278,7 +288,7 @@ std::string Service::Handle(const std::string& gbkDocument, const std::string& s
       a = Fail("9002", "服务器忙，请稍后重试");
     }
   }
-  return gbk::FromUtf8(RespDocument(a.errcode, a.errdesc, a.children, NowMillis()));
+  return RespDocument(a.errcode, a.errdesc, a.children, NowMillis());
 }
 
 Answer Service::Dispatch(const Request& r, const std::string& session) {
@@ -526,8 +536,9 @@ Answer Service::BuySingleMatch(const Request& r) {
   }
   // The single-ticket text has its Chinese words rewritten by the client, so
   // the count is checked on the text as the client counted it where possible.
-  int64_t counted = counter_ ? counter_(41, bets) : 0;
-  if (counted > 0 && counted != *zhushu) return Fail("2005", "对不起，投注注数与方案注数不符！");
+  int64_t counted = counter_ ? counter_(41, SingleMatchTextForCount(bets)) : 0;
+  if (counted <= 0) return Fail("2004", "对不起，投注内容格式错误！");
+  if (counted != *zhushu) return Fail("2005", "对不起，投注注数与方案注数不符！");
   auto is = FindIssue(*lot, r.Attr("expect"));
   int64_t now = Now();
   if (!is || !is->OnSale(now)) return Fail("2006", "对不起，该期不在销售期内！");

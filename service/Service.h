@@ -9,7 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "protocol/SigningKey.h"
 #include "service/Db.h"
 #include "service/Xml.h"
 
@@ -20,8 +22,8 @@ using BetCounter = std::function<int64_t(int lotteryType, const std::string& bet
 
 struct Settings {
   std::string dbPath;
-  std::string signingKey;  // never logged
-  std::string webKey;      // key of the signed web login address; empty = refuse
+  protocol::SigningKey signingKey;  // never logged
+  std::string webKey;               // key of the signed web login address; empty = refuse
   std::string merchantId = "1001";
   int pageSize = 20;
   bool logRequests = true;
@@ -45,14 +47,15 @@ class Service {
  public:
   Service(Settings settings, BetCounter counter);
 
-  // Answers one verified request document (GBK) and returns the GBK answer
-  // document. `session` is the caller's cookie session ("" when none).
-  std::string Handle(const std::string& gbkDocument, const std::string& session);
+  // Answers one verified request document and returns the answer document
+  // (both UTF-8). `session` is the caller's cookie session ("" when none).
+  std::string Handle(const std::string& document, const std::string& session);
   Answer Dispatch(const Request& req, const std::string& session);
 
   // The verification code of a session: a new one for every picture.
   std::string NewCaptcha(const std::string& session);
   std::optional<std::string> CaptchaOf(const std::string& session);  // for tests
+  std::vector<std::string> CaptchaSessions();                        // for tests
 
   // Moves chases forward: buys issues whose sale has started and refunds the
   // money of issues that closed unbought. Runs inside its own transaction.

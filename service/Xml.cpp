@@ -1,7 +1,5 @@
 #include "service/Xml.h"
 
-#include "common/GbkCodec.h"
-
 namespace betsvc {
 
 std::string XmlEscape(std::string_view text) {
@@ -66,9 +64,8 @@ std::string RespDocument(std::string_view errcode, std::string_view errdesc,
 std::string Request::Attr(const char* name) const { return body.attribute(name).as_string(); }
 bool Request::Has(const char* name) const { return !body.attribute(name).empty(); }
 
-bool ParseRequest(std::string_view gbkDocument, Request& out) {
-  if (!gbk::IsValid(gbkDocument)) return false;
-  std::string utf8 = gbk::ToUtf8(gbkDocument);
+bool ParseRequest(std::string_view document, Request& out) {
+  std::string utf8(document);
   auto doc = std::make_shared<pugi::xml_document>();
   auto res = doc->load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!res) return false;

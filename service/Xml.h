@@ -35,7 +35,7 @@ struct Request {
   bool Has(const char* name) const;
 };
 
-// Parses a GBK request document; false when it is not a well-formed `Req`.
-bool ParseRequest(std::string_view gbkDocument, Request& out);
+// Parses a request document (UTF-8); false when it is not a well-formed `Req`.
+bool ParseRequest(std::string_view document, Request& out);
 
 }  // namespace betsvc

@@ -1,6 +1,6 @@
 // betsvc: the local agency-purchase service.
 //   betsvc serve --listen 127.0.0.1:PORT --db FILE --key-file FILE
-//                [--web-key-file FILE] [--merchant ID] [--quiet]
+//                [--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]
 //   betsvc seed-demo --db FILE
 #include <chrono>
 #include <csignal>
@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "protocol/SigningKey.h"
 #include "service/BetCount.h"
 #include "service/Server.h"
 #include "service/Service.h"
@@ -17,7 +18,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: betsvc serve --listen HOST:PORT --db FILE --key-file FILE "
-               "[--web-key-file FILE] [--merchant ID] [--quiet]\n"
+               "[--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]\n"
                "       betsvc seed-demo --db FILE\n";
   return 2;
 }
@@ -67,8 +68,10 @@ int main(int argc, char** argv) {
     betsvc::Settings set;
     set.dbPath = opt["--db"];
     set.logRequests = !quiet;
-    if (!ReadKey(opt["--key-file"], set.signingKey)) {
-      std::cerr << "betsvc: cannot read a key from the key file\n";
+    try {
+      set.signingKey = protocol::LoadSigningKeyFile(opt["--key-file"]);
+    } catch (const std::exception& e) {
+      std::cerr << "betsvc: the key file does not hold a signing key: " << e.what() << "\n";
       return 1;
     }
     if (opt.count("--web-key-file") && !ReadKey(opt["--web-key-file"], set.webKey)) {
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
     if (colon == std::string::npos) return Usage();
     std::string host = listen.substr(0, colon);
     int port = std::stoi(listen.substr(colon + 1));
-    betsvc::Service service(set, betsvc::EngineBetCounter());
+    std::string lotinfo = opt.count("--lotinfo") ? opt["--lotinfo"] : BETSVC_DEFAULT_LOTINFO;
+    betsvc::Service service(set, betsvc::EngineBetCounter(lotinfo));
     betsvc::Server server(service);
     int bound = server.Bind(host, port);
     if (bound <= 0) {

@@ -9,27 +9,31 @@ using CommandsTest = ServiceFixture;
 
 TEST_F(CommandsTest, LoginNeedsTheCodeOfTheSessionsPictureOnce) {
   auto login = [&](const std::string& code, const std::string& pw = "secret1") {
-    return client_->Send("8019",
-                         "<user " + Cred("alice", pw) + " softid=\"721\" rand=\"" + code + "\"/>");
+    return client_->Send("8019", protocol::commands::Login("alice", pw, code));
+  };
+  auto currentCode = [&] {
+    auto sessions = service_->CaptchaSessions();
+    EXPECT_EQ(sessions.size(), 1u) << "the pool's connections share one cookie session";
+    return sessions.empty() ? std::string() : *service_->CaptchaOf(sessions[0]);
   };
   EXPECT_NE(login("1234").ErrCode(), "0000") << "no picture fetched, no code";
   std::string jpeg = client_->FetchImage();
   ASSERT_GE(jpeg.size(), 4u);
   EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF");
-  std::string code = *service_->CaptchaOf(client_->Session());
+  std::string code = currentCode();
   Reply ok = login(code);
   EXPECT_EQ(ok.outerErrcode, "0000");
-  EXPECT_EQ(ok.ErrCode(), "0000") << ok.ErrDesc();
+  EXPECT_TRUE(ok.server.success) << ok.ErrDesc();
   EXPECT_NE(login(code).ErrCode(), "0000") << "a code is good for one login only";
 
   client_->FetchImage();
-  code = *service_->CaptchaOf(client_->Session());
+  code = currentCode();
   std::string wrong = code == "0000" ? "1111" : "0000";
   EXPECT_NE(login(wrong).ErrCode(), "0000");
   EXPECT_NE(login(code).ErrCode(), "0000") << "a wrong guess uses the code up";
 
   client_->FetchImage();
-  Reply badPw = login(*service_->CaptchaOf(client_->Session()), "nope");
+  Reply badPw = login(currentCode(), "nope");
   EXPECT_EQ(badPw.outerErrcode, "0000");
   EXPECT_NE(badPw.ErrCode(), "0000");
 }

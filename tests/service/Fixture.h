@@ -40,7 +40,7 @@ class ServiceFixture : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     Settings s;
     s.dbPath = (dir_ / "svc.db").string();
-    s.signingKey = kKey;
+    s.signingKey = protocol::SigningKey(kKey);
     s.webKey = "0123456789abcdef";
     s.logRequests = false;
     service_ = std::make_unique<Service>(s, LineCounter);
@@ -58,8 +58,10 @@ class ServiceFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+ public:
   static std::string Cred(const std::string& user = "alice", const std::string& pw = "secret1") {
-    return "username=\"" + Esc(user) + "\" password=\"" + Esc(pw) + "\"";
+    return "username=\"" + protocol::XmlEscapeAttr(user) + "\" password=\"" +
+           protocol::XmlEscapeAttr(pw) + "\"";
   }
 
   // The purchase element in the client's attribute order.
@@ -72,9 +74,10 @@ class ServiceFixture : public ::testing::Test {
            "\" ishm=\"0\" touzhufs=\"0\" source=\"1\" zhushu=\"" + std::to_string(zhushu) +
            "\" beishu=\"" + std::to_string(beishu) + "\" allmoney=\"" + std::to_string(allmoney) +
            "\" basemoney=\"0\" title=\"客户端合买代购\" content=\"客户端合买代购\" fileorcode=\"" +
-           Esc(bets) + "\" " + extra + " autoCancel=\"0\" cancelMoney=\"0\" />";
+           protocol::XmlEscapeAttr(bets) + "\" " + extra + " autoCancel=\"0\" cancelMoney=\"0\" />";
   }
 
+ protected:
   // The issue of a lottery on sale now.
   std::string OpenIssue(int serviceNo) {
     return OpenIssues(*FindLottery(serviceNo), service_->Now(), 1).at(0).expect;
@@ -82,13 +85,9 @@ class ServiceFixture : public ::testing::Test {
 
   // Balance as the client's plain route reads it: after the yuan marker, up
   // to 12 characters before the end of the answer.
-  std::string Balance(const std::string& user = "alice") {
-    Reply r = client_->Send("8224", "<user " + Cred(user) + " />");
-    const std::string marker = "money=\"￥";
-    size_t p = r.answer.find(marker);
-    if (p == std::string::npos) return "";
-    size_t from = p + marker.size();
-    return r.answer.substr(from, r.answer.size() - 12 - from);
+  std::string Balance(const std::string& user = "alice", const std::string& pw = "secret1") {
+    auto answer = client_->Plain("8224", protocol::commands::Balance(user, pw));
+    return answer ? protocol::MoneyAmountText(*answer) : "";
   }
 
   std::filesystem::path dir_;

@@ -170,9 +170,8 @@ TEST_F(PurchaseTest, HostileTextIsStoredAndReturnedUnchanged) {
   };
   int64_t spent = 0;
   for (const std::string& v : hostile) {
-    Reply up = client_->Send("8002", "<user action=\"0\" " + Cred() + " address=\"" + Esc(v) +
-                                         "\" post=\"" + Esc(v) + "\" telphone=\"" + Esc(v) +
-                                         "\" email=\"" + Esc(v) + "\" qq=\"" + Esc(v) + "\" />");
+    Reply up = client_->Send(
+        "8002", protocol::commands::ChangeContactData("alice", "secret1", v, v, v, v, v));
     ASSERT_EQ(up.ErrCode(), "0000") << v;
     Reply back = client_->Send("8226", "<user " + Cred() + " />");
     for (const char* a : {"ui_address", "ui_zipcode", "ui_phone", "ui_email", "ui_oicq"}) {

@@ -1,21 +1,24 @@
-// A small client of the service for tests and benchmarks: builds the signed
-// form the way the desktop client does and decodes and verifies the reply.
+// The client side of the tests: the client's own protocol layer (request
+// pool, pooled and plain routes) talking to the service, plus a raw HTTP
+// client for forms the protocol layer would never send.
 #pragma once
 
 #include <httplib.h>
 
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "common/GbkCodec.h"
-#include "service/Wire.h"
+#include "protocol/Codec.h"
+#include "protocol/Commands.h"
+#include "protocol/TdgPool.h"
 
 namespace betsvc::testing {
 
 struct Reply {
-  int status = 0;
+  protocol::ServerReply server;
   std::string outerErrcode;
-  bool signatureOk = false;
   std::string answer;  // decoded answer document, UTF-8
   pugi::xml_document doc;
   std::string ErrCode() const { return doc.document_element().attribute("errcode").as_string(); }
@@ -46,89 +49,77 @@ struct Reply {
     }
     return out;
   }
+  void Load() {
+    doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8);
+  }
 };
+
+inline protocol::PoolSettings PoolFor(int port, const std::string& key) {
+  protocol::PoolSettings s;
+  std::string base = "http://127.0.0.1:" + std::to_string(port);
+  s.serviceUrl = base + "/client/rbc.svc";
+  s.verifyImageUrl = base + "/client/yzm.yzm";
+  s.key = protocol::SigningKey(key);
+  s.timeouts.read = std::chrono::milliseconds(20000);
+  return s;
+}
 
 class Client {
  public:
-  Client(int port, std::string key) : http_("127.0.0.1", port), key_(std::move(key)) {
-    http_.set_keep_alive(true);
-    http_.set_tcp_nodelay(true);
+  Client(int port, std::string key)
+      : pooler_(PoolFor(port, key)), raw_("127.0.0.1", port), key_(std::move(key)) {
+    raw_.set_tcp_nodelay(true);
   }
 
-  // Fetches a verification picture and keeps the session cookie it sets.
+  // The verification picture, through the pool (its cookie joins the pool's store).
   std::string FetchImage() {
-    auto res = http_.Get("/client/yzm.yzm", Headers());
-    if (!res) return {};
-    std::string set = res->get_header_value("Set-Cookie");
-    if (!set.empty()) cookie_ = set.substr(0, set.find(';'));
-    return res->body;
-  }
-  std::string Session() const { return cookie_.substr(cookie_.find('=') + 1); }
-
-  // Sends one command; `body` is UTF-8 text placed inside `Req`.
-  Reply Send(const std::string& sid, const std::string& body, bool upperDigest = false) {
-    std::string doc = "<?xml version=\"1.0\" encoding=\"gbk\"?><Req sid=\"" + sid +
-                      "\" memo=\"\">" + body + "</Req>";
-    std::string payload = wire::EncodePayload(gbk::FromUtf8(doc));
-    std::string digest = wire::Md5Hex(payload + key_);
-    if (upperDigest) {
-      for (auto& c : digest) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    }
-    return Post("message=" + wire::UrlEscape(payload) + "&checkor=" + digest);
+    std::string image;
+    pooler_.FetchVerifyImage(image);
+    return image;
   }
 
-  Reply Post(const std::string& form) {
+  // The pooled route: request parsed and signed, reply verified, answer decoded.
+  Reply Send(const std::string& sid, const std::string& body) {
     Reply r;
-    auto res = http_.Post("/client/rbc.svc", Headers(), form, "application/x-www-form-urlencoded");
+    r.server = pooler_.SendPooled(sid, body);
+    r.outerErrcode = r.server.outerErrCode;
+    r.answer = r.server.answerXml;
+    r.Load();
+    return r;
+  }
+
+  // The plain route: the answer cut out of the reply; nullopt when none came.
+  std::optional<std::string> Plain(const std::string& sid, const std::string& body) {
+    return pooler_.SendPlain(sid, body);
+  }
+
+  // A raw form post, for forms the protocol layer would never build.
+  Reply Post(const std::string& form, std::string* body = nullptr) {
+    Reply r;
+    auto res = raw_.Post("/client/rbc.svc", form, "application/x-www-form-urlencoded");
     if (!res) return r;
-    r.status = res->status;
+    if (body) *body = res->body;
     pugi::xml_document outer;
     if (!outer.load_string(res->body.c_str())) return r;
     auto root = outer.document_element();
     r.outerErrcode = root.attribute("errcode").as_string();
     std::string text = root.text().as_string();
-    r.signatureOk = wire::Md5Hex(text + key_) == root.attribute("checkor").as_string();
-    if (r.outerErrcode != "0000" || !r.signatureOk) return r;
-    r.answer = gbk::ToUtf8(wire::DecodePayload(text));
-    r.doc.load_buffer(r.answer.data(), r.answer.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (r.outerErrcode != "0000" || !protocol::SameDigest(protocol::Md5Hex(text + key_),
+                                                          root.attribute("checkor").as_string())) {
+      return r;
+    }
+    r.answer = gbk::ToUtf8(protocol::DecodePayload(text));
+    r.Load();
     return r;
   }
 
-  httplib::Client& Http() { return http_; }
+  httplib::Client& Http() { return raw_; }
+  protocol::TdgPooler& Pooler() { return pooler_; }
 
  private:
-  httplib::Headers Headers() const {
-    httplib::Headers h;
-    if (!cookie_.empty()) h.emplace("Cookie", cookie_);
-    return h;
-  }
-  httplib::Client http_;
+  protocol::TdgPooler pooler_;
+  httplib::Client raw_;
   std::string key_;
-  std::string cookie_;
 };
-
-// Attribute text as the client builds bodies: values escaped as attribute text.
-inline std::string Esc(const std::string& v) {
-  std::string o;
-  for (char c : v) {
-    switch (c) {
-      case '&':
-        o += "&amp;";
-        break;
-      case '<':
-        o += "&lt;";
-        break;
-      case '>':
-        o += "&gt;";
-        break;
-      case '"':
-        o += "&quot;";
-        break;
-      default:
-        o += c;
-    }
-  }
-  return o;
-}
 
 }  // namespace betsvc::testing

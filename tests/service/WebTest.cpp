@@ -39,7 +39,8 @@ TEST_F(WebTest, AdsMessagesAndReports) {
   EXPECT_EQ(msgs, "标题|第一行$_$第二行|" + host + "/");
   std::string later = ServiceTimeText(service_->Now() + 60);
   EXPECT_EQ(
-      Utf8(http.Get(("/data/Soft/SoftPopMessage.asp?udata=" + wire::UrlEscape(later)).c_str())), "")
+      Utf8(http.Get(("/data/Soft/SoftPopMessage.asp?udata=" + protocol::UrlEscape(later)).c_str())),
+      "")
       << "messages already shown are not sent again";
 
   http.Get("/data/soft/SoftOpen.asp?softid=721&ver=8.40&agent=5&maccode=001122334455");
@@ -67,13 +68,13 @@ TEST_F(WebTest, TradeFilesAreServedByNameOnly) {
 TEST_F(WebTest, SignedLoginAddressIsVerified) {
   std::string created = ServiceTimeText(service_->Now());
   auto url = [&](const std::string& password, const std::string& key) {
-    std::string u = wire::UrlEscape("alice");
+    std::string u = protocol::UrlEscape("alice");
     std::string sign =
-        wire::Md5Hex("signtype=1&merchantacctid=1001&username=" + u + "&password=" + password +
-                     "&createtime=" + created + "&key=" + key);
+        protocol::Md5Hex("signtype=1&merchantacctid=1001&username=" + u + "&password=" + password +
+                         "&createtime=" + created + "&key=" + key);
     for (auto& c : sign) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return "/user/login.go?input_charset=UTF-8&signtype=1&merchantacctid=1001&username=" + u +
-           "&password=" + wire::UrlEscape(password) + "&createtime=" + created.substr(0, 10) +
+           "&password=" + protocol::UrlEscape(password) + "&createtime=" + created.substr(0, 10) +
            "%20" + created.substr(11) + "&signmsg=" + sign + "&backurl=/trade/dc/spf/index.html";
   };
   auto& http = client_->Http();
