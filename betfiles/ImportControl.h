@@ -10,14 +10,10 @@
 
 namespace betfiles {
 
-enum class TImportStage {
-  Reading,   // done/total are bytes of the file
-  Checking,  // done/total are lines checked against the lottery's rules
-};
-
 struct TImportControl {
-  // Called after every line; may be empty.
-  std::function<void(TImportStage stage, std::uint64_t done, std::uint64_t total)> progress;
+  // Called after every line with the bytes read so far and the file's size;
+  // may be empty.
+  std::function<void(std::uint64_t done, std::uint64_t total)> progress;
   // When it turns true the import stops and yields nothing.
   const std::atomic<bool>* cancel = nullptr;
   // Longer lines are skipped whole, so that a file without line breaks cannot

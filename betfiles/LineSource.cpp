@@ -40,7 +40,8 @@ TLineSource::TLineSource(const std::string& fileName, const TImportControl& cont
   fileSize_ = std::filesystem::file_size(fileName, ec);
   if (ec) fileSize_ = 0;
   file_ = std::fopen(fileName.c_str(), "rb");
-  if (file_) buf_.resize(std::max(control_.maxLineLength, kChunk) + kChunk);
+  // The buffer starts at one chunk and grows only for lines that need it.
+  if (file_) buf_.resize(kChunk);
 }
 
 TLineSource::~TLineSource() {
@@ -63,7 +64,11 @@ bool TLineSource::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buf_.size()) return false;
+  if (end_ == buf_.size()) {
+    const std::size_t most = std::max(control_.maxLineLength, kChunk) + kChunk;
+    if (buf_.size() >= most) return false;
+    buf_.resize(std::min(most, buf_.size() * 2));
+  }
   const std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
   if (got == 0) {
     eof_ = true;
@@ -119,7 +124,7 @@ bool TLineSource::Next(TLine& line) {
   if (!file_ || cancelled_) return false;
   std::string_view raw;
   while (NextRaw(raw)) {
-    if (control_.progress) control_.progress(TImportStage::Reading, consumed_, fileSize_);
+    if (control_.progress) control_.progress(consumed_, fileSize_);
     if (control_.Cancelled()) {
       cancelled_ = true;
       return false;

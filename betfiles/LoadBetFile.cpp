@@ -1,8 +1,12 @@
 #include "betfiles/LoadBetFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <new>
 #include <string_view>
 
+#include "betfiles/FamilyReading.h"
 #include "betfiles/LineSource.h"
 #include "betfiles/TResultFormat.h"
 #include "engine/TLotBuyBase.h"
@@ -56,95 +60,155 @@ bool PickNumberLineOk(std::string& line, const TLotInfoSet& info) {
 
 // A digit-lottery line rewritten as PlayCode "|" numbers; false when it is
 // dropped.
-bool DigitLine(std::string& line, const TLotInfoSet& info, const std::string& defaultPrefix) {
-  TPlayParts parts = TLotFuncBase::SplitPlay(line, "");
-  while (parts.numbers.find('|') != std::string::npos)
-    parts = TLotFuncBase::SplitPlay(parts.numbers, "");
-  std::string code =
-      parts.playCode.empty() ? std::string() : TLotBuyBase::PlayCodeOfName(parts.playCode);
-  std::string numbers = std::move(parts.numbers);
+bool DigitLine(std::string& line, const TLotInfoSet& info, const std::string& defaultPrefix,
+               std::string& out) {
+  TPlayView parts = TLotFuncBase::SplitPlayView(line, "");
+  while (parts.numbers.find('|') != std::string_view::npos)
+    parts = TLotFuncBase::SplitPlayView(parts.numbers, "");
+  const std::string code = parts.code.empty()
+                               ? std::string()
+                               : TLotBuyBase::PlayCodeOfName(TStrFunc::UpperAscii(parts.code));
+  std::string commaForm;
+  std::string_view numbers = parts.numbers;
   if (code.empty() || IsCommaFormCode(code)) {
-    numbers = TLotFuncBase::ToCommaForm(numbers);
+    commaForm = TLotFuncBase::ToCommaForm(numbers);
+    numbers = commaForm;
     if (info.id == 19) {
       const auto commas = std::count(numbers.begin(), numbers.end(), ',');
       if (commas != info.picks - 1 && commas != 2 * info.picks - 2) return false;
     }
   }
   if (!code.empty()) {
-    line = code + "|" + numbers;
+    out.assign(code);
+    out += '|';
   } else if (defaultPrefix == "6|" && numbers.size() == 5 && numbers[1] == ',' &&
              numbers[3] == ',' && numbers[0] == numbers[2] && numbers[2] == numbers[4]) {
-    line = "1|" + numbers;  // a triple has no group form: it is a direct bet
+    out.assign("1|");  // a triple has no group form: it is a direct bet
   } else {
-    line = defaultPrefix + numbers;
+    out.assign(defaultPrefix);
   }
+  out += numbers;
+  line.swap(out);
   return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Checks every line as the reader hands it over and keeps the valid ones in
+// the order of the reader's final lists.
+class TChecker : public TPartSink {
+ public:
+  TChecker(const TLotInfoSet& info, const std::string& defaultPrefix, std::uint64_t fileSize)
+      : info_(info), defaultPrefix_(defaultPrefix), odds_(info.id == 41 || info.id == 42) {
+    // Room for every kept line without moving it again. Pages that are never
+    // written are never taken from the system, so this costs no memory.
+    const std::uint64_t room = std::min<std::uint64_t>(fileSize * 2 + 64, std::uint64_t{1} << 29);
+    try {
+      for (std::string& part : parts_) part.reserve(static_cast<std::size_t>(room));
+    } catch (const std::bad_alloc&) {
+      // Only an optimisation: the parts grow as they need.
+    }
+  }
+
+  void Put(bool multiple, int part, std::string_view read) override {
+    line_.assign(read);
+    if (info_.id == 16) std::replace(line_.begin(), line_.end(), '#', ' ');
+    if (!multiple && part == 0 && !firstSingleSeen_) {
+      firstSingleSeen_ = true;
+      // Two-zone singles written without "+": the number after the first
+      // zone's last one is the first of the second zone.
+      const std::size_t label = LabelLength(line_);
+      markSecondZone_ = info_.kind == 1 && info_.picks2 > 0 && info_.picks > 0 &&
+                        std::string_view(line_).substr(label).find('+', 1) == std::string::npos;
+    }
+    if (!multiple && markSecondZone_) {
+      const std::size_t at = LabelLength(line_) + 3 * static_cast<std::size_t>(info_.picks) - 1;
+      if (at < line_.size()) line_[at] = '+';
+    }
+    line_.assign(WithoutLabel(line_));
+    if (line_.empty() || !Rewrite()) return;
+    if (TLotBuyBase::CountBets(line_, info_) <= 0) return;
+    std::string& out = parts_[(multiple ? 0 : 2) + part];
+    if (!out.empty()) out += ';';
+    out += line_;
+  }
+
+  // The parts joined in order, built inside the largest part so that no part
+  // is copied twice.
+  std::string Result() {
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < 4; ++i)
+      if (parts_[i].size() > parts_[largest].size()) largest = i;
+    std::string result = std::move(parts_[largest]);
+    if (result.empty()) return result;  // every part is empty
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < largest; ++i)
+      if (!parts_[i].empty()) before += parts_[i].size() + 1;
+    result.insert(0, before, ';');
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (i == largest || parts_[i].empty()) continue;
+      if (i < largest) {
+        result.replace(at, parts_[i].size(), parts_[i]);
+        at += parts_[i].size() + 1;
+      } else {
+        result += ';';
+        result += parts_[i];
+      }
+      std::string().swap(parts_[i]);
+    }
+    return result;
+  }
+
+ private:
+  // The line as the lottery's rules read it; false when it is dropped.
+  bool Rewrite() {
+    if (odds_) return true;  // odds bets carry three "|" fields and stand as they are
+    if (info_.kind == 1 && info_.id != 22402) return PickNumberLineOk(line_, info_);
+    if (info_.id == 22402) return line_[0] == 'X' || line_[0] == 'Y';
+    return DigitLine(line_, info_, defaultPrefix_, scratch_);
+  }
+
+  const TLotInfoSet& info_;
+  const std::string& defaultPrefix_;
+  const bool odds_;
+  bool firstSingleSeen_ = false;
+  bool markSecondZone_ = false;
+  std::string parts_[4];  // multiples 0 and 1, singles 0 and 1
+  std::string line_;
+  std::string scratch_;
+};
+
+TFamilyFile FamilyFileOf(const TLotInfoSet& info, int filterIndex) {
+  TFamilyFile what;
+  what.family = BetFileFamily(info.id, info.kind);
+  what.filterIndex = filterIndex;
+  what.lotteryType = info.id;
+  what.positions = info.picks;
+  what.singleLimit = static_cast<std::size_t>(std::max(0, 3 * (info.picks + info.picks2) - 1));
+  return what;
 }
 
 }  // namespace
 
 bool ReadLotteryFile(const TLotInfoSet& info, const std::string& fileName, int filterIndex,
                      TBetList& multiples, TBetList& singles, const TImportControl& control) {
-  const std::size_t limit =
-      static_cast<std::size_t>(std::max(0, 3 * (info.picks + info.picks2) - 1));
-  return TResultFormat::ReadFamilyFile(BetFileFamily(info.id, info.kind), fileName, multiples,
-                                       filterIndex, singles, info.id, info.picks, limit, control);
+  const TFamilyFile what = FamilyFileOf(info, filterIndex);
+  return TResultFormat::ReadFamilyFile(what.family, fileName, multiples, filterIndex, singles,
+                                       what.lotteryType, what.positions, what.singleLimit, control);
 }
 
 std::string LoadBetFile(const TLotInfoSet& info, const std::string& fileName,
                         const std::string& defaultPrefix, int filterIndex,
                         const TImportControl& control) {
-  TBetList multiples;
-  TBetList singles;
-  if (!ReadLotteryFile(info, fileName, filterIndex, multiples, singles, control)) return {};
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(fileName, ec);
+  TChecker checker(info, defaultPrefix, ec ? 0 : size);
+  if (!ReadFamily(FamilyFileOf(info, filterIndex), fileName, checker, control)) return {};
   if (control.Cancelled()) return {};
-
-  if (info.id == 16) {
-    for (TBetList* list : {&multiples, &singles})
-      for (std::size_t i = 0; i < list->size(); ++i)
-        std::replace(list->MutableData(i), list->MutableData(i) + (*list)[i].size(), '#', ' ');
-  }
-  // Two-zone singles written without "+": the number after the first zone's
-  // last one is the first of the second zone.
-  if (info.kind == 1 && info.picks2 > 0 && !singles.empty()) {
-    const std::size_t firstLabel = LabelLength(singles[0]);
-    if (singles[0].substr(firstLabel).find('+', 1) == std::string_view::npos) {
-      for (std::size_t i = 0; i < singles.size(); ++i) {
-        const std::size_t at =
-            LabelLength(singles[i]) + 3 * static_cast<std::size_t>(info.picks) - 1;
-        if (info.picks > 0 && at < singles[i].size()) singles.MutableData(i)[at] = '+';
-      }
-    }
-  }
-
-  const bool odds = info.id == 41 || info.id == 42;
-  const std::uint64_t total = multiples.size() + singles.size();
-  std::uint64_t done = 0;
-  std::string result;
-  result.reserve(multiples.bytes() + singles.bytes() + total);
-  std::string line;
-  for (TBetList* list : {&multiples, &singles}) {
-    for (std::string_view read : *list) {
-      if (control.progress) control.progress(TImportStage::Checking, ++done, total);
-      if (control.Cancelled()) return {};
-      line.assign(WithoutLabel(read));
-      if (line.empty()) continue;
-      if (odds) {
-        // Odds bets carry three "|"-separated fields and are checked as they stand.
-      } else if (info.kind == 1 && info.id != 22402) {
-        if (!PickNumberLineOk(line, info)) continue;
-      } else if (info.id == 22402) {
-        if (line[0] != 'X' && line[0] != 'Y') continue;
-      } else if (!DigitLine(line, info, defaultPrefix)) {
-        continue;
-      }
-      if (TLotBuyBase::CountBets(line, info) <= 0) continue;
-      if (!result.empty()) result += ';';
-      result += line;
-    }
-    list->Release();
-  }
-  return result;
+  return checker.Result();
 }
 
 }  // namespace betfiles

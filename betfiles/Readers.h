@@ -7,19 +7,25 @@
 #include <vector>
 
 #include "betfiles/LineSource.h"
-#include "betfiles/TBetList.h"
 
 namespace betfiles {
 
+// Where a reader puts the bets it finds (UTF-8).
+class TBetSink {
+ public:
+  virtual ~TBetSink() = default;
+  virtual void Multiple(std::string_view line) = 0;
+  virtual void Single(std::string_view line) = 0;
+};
+
 class TReadContext {
  public:
-  TReadContext(TLineSource& source, TBetList& multiples, TBetList& singles)
-      : source_(source), multiples_(multiples), singles_(singles) {}
+  TReadContext(TLineSource& source, TBetSink& sink) : source_(source), sink_(sink) {}
 
   bool Next(TLine& line) { return source_.Next(line); }
   void Rewind() { source_.Rewind(); }
 
-  // Bets are GBK here and UTF-8 in the lists.
+  // Bets are GBK here and UTF-8 in the sink.
   void Multiple(std::string_view gbkText);
   void Single(std::string_view gbkText);
   // A bet with a choice group "(…)" stands for several bets.
@@ -31,8 +37,7 @@ class TReadContext {
 
  private:
   TLineSource& source_;
-  TBetList& multiples_;
-  TBetList& singles_;
+  TBetSink& sink_;
 };
 
 using TReader = void (*)(TReadContext&);

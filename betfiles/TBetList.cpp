@@ -22,6 +22,13 @@ void TBetList::push_back(std::string_view line) {
   ends_.push_back(data_.size());
 }
 
+void TBetList::Append(const TBetList& other) {
+  const std::size_t base = data_.size();
+  data_.append(other.data_);
+  ends_.reserve(ends_.size() + other.ends_.size());
+  for (std::size_t end : other.ends_) ends_.push_back(base + end);
+}
+
 char* TBetList::MutableData(std::size_t i) { return data_.data() + (i == 0 ? 0 : ends_[i - 1]); }
 
 std::vector<std::string> TBetList::ToVector() const {

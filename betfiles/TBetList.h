@@ -19,6 +19,7 @@ class TBetList {
 
   std::string_view operator[](std::size_t i) const;
   void push_back(std::string_view line);
+  void Append(const TBetList& other);
 
   // Same-length edits in place (a character becomes another one).
   char* MutableData(std::size_t i);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "betfiles/FamilyReading.h"
 #include "betfiles/GbkText.h"
 #include "betfiles/LineSource.h"
 #include "betfiles/Readers.h"
@@ -18,13 +19,6 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-void PushUtf8(TBetList& list, std::string_view gbkText) {
-  if (IsAscii(gbkText))
-    list.push_back(gbkText);
-  else
-    list.push_back(gbk::ToUtf8(gbkText));
-}
-
 std::vector<TFileFilter> Filters(std::initializer_list<std::pair<const char*, const char*>> rows) {
   std::vector<TFileFilter> out;
   for (const auto& [title, pattern] : rows) out.push_back({title, pattern});
@@ -37,23 +31,6 @@ std::string_view AfterLabel(std::string_view line) {
   return p == std::string_view::npos ? line : line.substr(p + 1);
 }
 
-// Runs one reader over the file. Both lists are cleared first; a cancelled
-// read leaves them empty.
-bool RunReader(TReader reader, const std::string& fileName, TBetList& multiples, TBetList& singles,
-               const TImportControl& control) {
-  multiples.clear();
-  singles.clear();
-  TLineSource source(fileName, control);
-  if (!source.IsOpen()) return false;
-  TReadContext ctx(source, multiples, singles);
-  reader(ctx);
-  if (source.Cancelled() || control.Cancelled()) {
-    multiples.Release();
-    singles.Release();
-  }
-  return true;
-}
-
 TReader Pick(const std::vector<TReader>& readers, int filterIndex, TReader standard) {
   if (filterIndex < 1 || static_cast<std::size_t>(filterIndex) > readers.size()) return standard;
   return readers[static_cast<std::size_t>(filterIndex) - 1];
@@ -61,8 +38,19 @@ TReader Pick(const std::vector<TReader>& readers, int filterIndex, TReader stand
 
 }  // namespace
 
-void TReadContext::Multiple(std::string_view gbkText) { PushUtf8(multiples_, gbkText); }
-void TReadContext::Single(std::string_view gbkText) { PushUtf8(singles_, gbkText); }
+void TReadContext::Multiple(std::string_view gbkText) {
+  if (IsAscii(gbkText))
+    sink_.Multiple(gbkText);
+  else
+    sink_.Multiple(gbk::ToUtf8(gbkText));
+}
+
+void TReadContext::Single(std::string_view gbkText) {
+  if (IsAscii(gbkText))
+    sink_.Single(gbkText);
+  else
+    sink_.Single(gbk::ToUtf8(gbkText));
+}
 
 void TReadContext::ByGroup(std::string_view gbkText) {
   if (gbktext::Contains(gbkText, "("))
@@ -184,104 +172,174 @@ const std::vector<TFileFilter>& TResultFormat::FilterList(TBetFileFamily family)
   return odds;
 }
 
+namespace {
+
+// Both lists of the reader, in their final order.
+class TListSink : public TPartSink {
+ public:
+  void Put(bool multiple, int part, std::string_view line) override {
+    lists_[multiple ? 0 : 1][part].push_back(line);
+  }
+  void Finish(TBetList& multiples, TBetList& singles, bool keep) {
+    TBetList* out[2] = {&multiples, &singles};
+    for (int k = 0; k < 2; ++k) {
+      *out[k] = std::move(lists_[k][0]);
+      if (keep)
+        out[k]->Append(lists_[k][1]);
+      else
+        out[k]->Release();
+      lists_[k][1].Release();
+    }
+  }
+
+ private:
+  TBetList lists_[2][2];
+};
+
+// Every reader's line as it is.
+class TPlainRules : public TBetSink {
+ public:
+  explicit TPlainRules(TPartSink& out) : out_(out) {}
+  void Multiple(std::string_view line) override { out_.Put(true, 0, line); }
+  void Single(std::string_view line) override { out_.Put(false, 0, line); }
+
+ private:
+  TPartSink& out_;
+};
+
+// Pick-number singles holding more numbers than one bet join the multiples.
+class TNumberRules : public TBetSink {
+ public:
+  TNumberRules(TPartSink& out, std::size_t limit) : out_(out), limit_(limit) {}
+  void Multiple(std::string_view line) override { out_.Put(true, 0, line); }
+  void Single(std::string_view line) override {
+    if (AfterLabel(line).size() > limit_)
+      out_.Put(true, 1, line);
+    else
+      out_.Put(false, 0, line);
+  }
+
+ private:
+  TPartSink& out_;
+  std::size_t limit_;
+};
+
+// Whatever list the layout put a digit line in, the lottery's positions
+// decide: a line longer than one bet that does not carry a one- or
+// two-character PlayCode stands for several bets. Spaces between digits
+// become "," for the 3-digit lotteries 33 and 52 and are dropped for others.
+class TDigitRules : public TBetSink {
+ public:
+  TDigitRules(TPartSink& out, int lotteryType, int positions)
+      : out_(out),
+        commaDigits_(lotteryType == 33 || lotteryType == 52),
+        singleLength_(static_cast<std::size_t>(positions > 0 ? positions : 0) + 2) {}
+  void Multiple(std::string_view line) override { Sort(line, 0); }
+  void Single(std::string_view line) override { Sort(line, 1); }
+
+ private:
+  void Sort(std::string_view read, int part) {
+    const std::size_t close = read.find(']');
+    const std::size_t labelEnd =
+        (!read.empty() && read[0] == '[' && close != std::string_view::npos) ? close + 1 : 0;
+    line_.assign(read.substr(0, labelEnd));
+    for (char c : TrimView(read.substr(labelEnd))) {
+      if (c != ' ')
+        line_ += c;
+      else if (commaDigits_)
+        line_ += ',';
+    }
+    const std::size_t bar = line_.find('|');
+    const bool several = AfterLabel(line_).size() > singleLength_ &&
+                         (bar == std::string::npos || bar == 0 || bar >= 3);
+    out_.Put(several, part, line_);
+  }
+
+  TPartSink& out_;
+  bool commaDigits_;
+  std::size_t singleLength_;
+  std::string line_;
+};
+
+TReader ReaderOf(TBetFileFamily family, int filterIndex) {
+  switch (family) {
+    case TBetFileFamily::Pools14:
+      return Pick(PoolReaders(), filterIndex, ReadPoolStandard);
+    case TBetFileFamily::Goals:
+      return Pick(GoalsReaders(), filterIndex, ReadGoalsStandard);
+    case TBetFileFamily::Digit:
+      return Pick(DigitReaders(), filterIndex, ReadNumberStandard);
+    case TBetFileFamily::PickNumber:
+      return Pick(NumberReaders(), filterIndex, ReadNumberStandard);
+    case TBetFileFamily::Odds:
+      break;
+  }
+  return ReadOddsStandard;  // the odds list has its standard reader only
+}
+
+bool ReadToLists(const TFamilyFile& what, const std::string& fileName, TBetList& multiples,
+                 TBetList& singles, const TImportControl& control) {
+  TListSink lists;
+  const bool exists = ReadFamily(what, fileName, lists, control);
+  lists.Finish(multiples, singles, !control.Cancelled());
+  return exists;
+}
+
+}  // namespace
+
+bool ReadFamily(const TFamilyFile& what, const std::string& fileName, TPartSink& sink,
+                const TImportControl& control) {
+  TLineSource source(fileName, control);
+  if (!source.IsOpen()) return false;
+  TPlainRules plain(sink);
+  TNumberRules number(sink, what.singleLimit);
+  TDigitRules digit(sink, what.lotteryType, what.positions);
+  TBetSink* rules = &plain;
+  if (what.family == TBetFileFamily::PickNumber) rules = &number;
+  if (what.family == TBetFileFamily::Digit) rules = &digit;
+  TReadContext ctx(source, *rules);
+  ReaderOf(what.family, what.filterIndex)(ctx);
+  return true;
+}
+
 bool TResultFormat::ReadPoolFile(const std::string& fileName, TBetList& multiples, int filterIndex,
                                  TBetList& singles, const TImportControl& control) {
-  return RunReader(Pick(PoolReaders(), filterIndex, ReadPoolStandard), fileName, multiples, singles,
-                   control);
+  return ReadToLists({TBetFileFamily::Pools14, filterIndex, 0, 0, 0}, fileName, multiples, singles,
+                     control);
 }
 
 bool TResultFormat::ReadGoalsFile(const std::string& fileName, TBetList& multiples, int filterIndex,
                                   TBetList& singles, const TImportControl& control) {
-  return RunReader(Pick(GoalsReaders(), filterIndex, ReadGoalsStandard), fileName, multiples,
-                   singles, control);
+  return ReadToLists({TBetFileFamily::Goals, filterIndex, 0, 0, 0}, fileName, multiples, singles,
+                     control);
 }
 
 bool TResultFormat::ReadOddsFile(const std::string& fileName, TBetList& multiples, int filterIndex,
                                  TBetList& singles, const TImportControl& control) {
-  (void)filterIndex;  // the list has its standard reader only
-  return RunReader(ReadOddsStandard, fileName, multiples, singles, control);
+  return ReadToLists({TBetFileFamily::Odds, filterIndex, 0, 0, 0}, fileName, multiples, singles,
+                     control);
 }
 
 bool TResultFormat::ReadDigitFile(const std::string& fileName, TBetList& multiples, int filterIndex,
                                   TBetList& singles, int lotteryType, int positions,
                                   const TImportControl& control) {
-  TBetList readMultiples;
-  TBetList readSingles;
-  const bool exists = RunReader(Pick(DigitReaders(), filterIndex, ReadNumberStandard), fileName,
-                                readMultiples, readSingles, control);
-  multiples.clear();
-  singles.clear();
-  // Whatever list the layout put a line in, the lottery's positions decide:
-  // a line longer than one bet that does not carry a one- or two-character
-  // PlayCode stands for several bets.
-  const bool commaDigits = lotteryType == 33 || lotteryType == 52;
-  const std::size_t singleLength = static_cast<std::size_t>(positions > 0 ? positions : 0) + 2;
-  std::string line;
-  auto sort = [&](const TBetList& from) {
-    for (std::string_view read : from) {
-      const std::size_t labelEnd =
-          (!read.empty() && read[0] == '[' && read.find(']') != std::string_view::npos)
-              ? read.find(']') + 1
-              : 0;
-      line.assign(read.substr(0, labelEnd));
-      for (char c : TrimView(read.substr(labelEnd))) {
-        if (c != ' ')
-          line += c;
-        else if (commaDigits)
-          line += ',';
-      }
-      const std::size_t bar = line.find('|');
-      const bool several = AfterLabel(line).size() > singleLength &&
-                           (bar == std::string::npos || bar == 0 || bar >= 3);
-      (several ? multiples : singles).push_back(line);
-    }
-  };
-  sort(readMultiples);
-  readMultiples.Release();
-  sort(readSingles);
-  return exists;
+  return ReadToLists({TBetFileFamily::Digit, filterIndex, lotteryType, positions, 0}, fileName,
+                     multiples, singles, control);
 }
 
 bool TResultFormat::ReadNumberFile(const std::string& fileName, TBetList& multiples,
                                    int filterIndex, TBetList& singles, std::size_t singleLimit,
                                    const TImportControl& control) {
-  const bool exists = RunReader(Pick(NumberReaders(), filterIndex, ReadNumberStandard), fileName,
-                                multiples, singles, control);
-  // Singles holding more numbers than one bet join the multiples.
-  bool moves = false;
-  for (std::string_view line : singles) moves = moves || AfterLabel(line).size() > singleLimit;
-  if (moves) {
-    TBetList kept;
-    for (std::string_view line : singles) {
-      if (AfterLabel(line).size() > singleLimit)
-        multiples.push_back(line);
-      else
-        kept.push_back(line);
-    }
-    singles.Release();
-    singles = std::move(kept);
-  }
-  return exists;
+  return ReadToLists({TBetFileFamily::PickNumber, filterIndex, 0, 0, singleLimit}, fileName,
+                     multiples, singles, control);
 }
 
 bool TResultFormat::ReadFamilyFile(TBetFileFamily family, const std::string& fileName,
                                    TBetList& multiples, int filterIndex, TBetList& singles,
                                    int lotteryType, int positions, std::size_t singleLimit,
                                    const TImportControl& control) {
-  switch (family) {
-    case TBetFileFamily::Pools14:
-      return ReadPoolFile(fileName, multiples, filterIndex, singles, control);
-    case TBetFileFamily::Goals:
-      return ReadGoalsFile(fileName, multiples, filterIndex, singles, control);
-    case TBetFileFamily::Digit:
-      return ReadDigitFile(fileName, multiples, filterIndex, singles, lotteryType, positions,
-                           control);
-    case TBetFileFamily::PickNumber:
-      return ReadNumberFile(fileName, multiples, filterIndex, singles, singleLimit, control);
-    case TBetFileFamily::Odds:
-      break;
-  }
-  return ReadOddsFile(fileName, multiples, filterIndex, singles, control);
+  return ReadToLists({family, filterIndex, lotteryType, positions, singleLimit}, fileName,
+                     multiples, singles, control);
 }
 
 }  // namespace betfiles

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "engine/RulesDetail.h"
 
@@ -80,13 +81,6 @@ int64_t BigSmallCount(std::string_view numbers) {
   if (numbers.size() == 2) return 1;
   if (numbers.size() == 4) return 4;
   return 0;
-}
-
-// Comma-form numbers with every character of from replaced by to.
-rules_detail::TCommaText CommaWith(std::string_view numbers, std::string_view from, char to) {
-  rules_detail::TCommaText comma(numbers);
-  comma.Replace(from, to);
-  return comma;
 }
 
 int64_t Times(int64_t count, int64_t factor) {
@@ -182,14 +176,13 @@ bool TP3LotFunc::GroupSingles(std::string_view betText, int groupType, std::stri
   TPlayView play = SplitPlayView(betText);
   std::vector<std::string> singles;
   if (!ExpandCompact(ToCompactForm(play.numbers), singles, limit, error)) return false;
-  std::vector<std::string> kept;
+  std::unordered_set<std::string> kept;
   for (const std::string& single : singles) {
     std::string key = single;
     std::sort(key.begin(), key.end());
     if (key.empty() || key.front() == key.back()) continue;
     if (groupType != 0 && ArrangementCount(single) != groupType) continue;
-    if (std::find(kept.begin(), kept.end(), key) != kept.end()) continue;
-    kept.push_back(key);
+    if (!kept.insert(std::move(key)).second) continue;
     lines.push_back(std::string(prefix) + ToCommaForm(single));
   }
   return true;
@@ -363,7 +356,8 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
   if (TStrFunc::SameCode(code, "H2")) return std::max<int64_t>(DirectPairCount(play.numbers), 0);
   if (TStrFunc::SameCode(code, "H3")) return SumPlayCount(play.numbers, 3, 13001);
   char c0 = CodeAt(code, 0), c1 = CodeAt(code, 1);
-  rules_detail::TCommaText text = CommaWith(play.numbers, "X", '-');
+  rules_detail::TCommaText text(play.numbers);
+  text.Replace("X", '-');
   std::string_view comma = text.View();
   int64_t dashes = TStrFunc::CountChar(comma, '-');
   if (c0 >= '1' && c0 <= '5') {
@@ -371,7 +365,8 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
     // The played positions of nD are the last n: the text opens with one "-,"
     // per unplayed position and has no other "-".
     for (int i = 0; i < 5 - played; ++i) {
-      if (comma.compare(static_cast<size_t>(i) * 2, 2, "-,") != 0) return 0;
+      size_t at = static_cast<size_t>(i) * 2;
+      if (comma.size() < at + 2 || comma[at] != '-' || comma[at + 1] != ',') return 0;
     }
     if (dashes != 5 - played) return 0;
     return Times(rules_detail::CommaProduct(comma, false), c1 == 'F' ? played : 1);

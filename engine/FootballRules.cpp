@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <limits>
+
+#include "engine/TLotBuyBase.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ struct OddsBet {
 
 // Takes an odds bet apart and checks the conditions under which it has pass
 // lines at all; false means "no lines".
-bool ParseForPasses(const std::string& betText, OddsBet& bet) {
+bool ParseForPasses(std::string_view betText, OddsBet& bet) {
   if (!TOddZcFunc::SplitOddsBet(betText, bet.parts)) return false;
   TOddZcFunc::ParsePass(bet.parts.pass, bet.m, bet.n);
   if (bet.m <= 0 || bet.n <= 0) return false;
@@ -486,7 +487,7 @@ int64_t CountPassesView(std::string_view selections, int m, int n) {
 
 }  // namespace
 
-bool TOddZcFunc::SplitOddsBet(const std::string& betText, TOddsBetParts& parts) {
+bool TOddZcFunc::SplitOddsBet(std::string_view betText, TOddsBetParts& parts) {
   std::string_view play, selections, pass;
   if (!SplitOddsView(betText, play, selections, pass)) return false;
   parts.play.assign(play);
@@ -495,7 +496,7 @@ bool TOddZcFunc::SplitOddsBet(const std::string& betText, TOddsBetParts& parts) 
   return true;
 }
 
-void TOddZcFunc::ParsePass(const std::string& pass, int& m, int& n) { ParsePassView(pass, m, n); }
+void TOddZcFunc::ParsePass(std::string_view pass, int& m, int& n) { ParsePassView(pass, m, n); }
 
 std::vector<int64_t> TOddZcFunc::SelectionCounts(std::string_view selections) {
   std::vector<int64_t> counts;
@@ -505,11 +506,11 @@ std::vector<int64_t> TOddZcFunc::SelectionCounts(std::string_view selections) {
   return counts;
 }
 
-int64_t TOddZcFunc::CountPasses(const std::string& selections, int m, int n) {
+int64_t TOddZcFunc::CountPasses(std::string_view selections, int m, int n) {
   return CountPassesView(selections, m, n);
 }
 
-int64_t TOddZcFunc::CountBets(const std::string& betText, bool /*allowEmpty*/) {
+int64_t TOddZcFunc::CountBets(std::string_view betText, bool /*allowEmpty*/) {
   std::string_view play, sel, pass;
   if (!SplitOddsView(betText, play, sel, pass)) return 0;
   int m, n;
@@ -532,11 +533,11 @@ int64_t TOddZcFunc::CountBets(const std::string& betText, bool /*allowEmpty*/) {
   return FitOrZero(SatMul(bankerProduct, CountPassesView(others, static_cast<int>(m - b), 1)));
 }
 
-int64_t TOddZcFunc::CountCodes(const std::string& betText) {
+int64_t TOddZcFunc::CountCodes(std::string_view betText) {
   return CountChar(betText, '=') + CountChar(betText, '/');
 }
 
-bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
+bool TOddZcFunc::SplitOddsSingles(std::string_view betText, std::vector<std::string>& lines,
                                   int64_t limit, std::string* error) {
   TOddsBetParts parts;
   if (!SplitOddsBet(betText, parts)) return true;
@@ -546,7 +547,7 @@ bool TOddZcFunc::SplitOddsSingles(const std::string& betText, std::vector<std::s
   return true;
 }
 
-bool TOddZcFunc::SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
+bool TOddZcFunc::SplitOddsPasses(std::string_view betText, std::vector<std::string>& lines,
                                  int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
@@ -558,13 +559,13 @@ bool TOddZcFunc::SplitOddsPasses(const std::string& betText, std::vector<std::st
   return true;
 }
 
-int64_t TOddZcFunc::SingleLineCount(const std::string& betText) {
+int64_t TOddZcFunc::SingleLineCount(std::string_view betText) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return 0;
   return SingleLinesOf(bet);
 }
 
-bool TOddZcFunc::SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
+bool TOddZcFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
                                 bool /*commaForm*/, int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
@@ -575,7 +576,7 @@ bool TOddZcFunc::SplitToSingles(const std::string& betText, std::vector<std::str
   return true;
 }
 
-int64_t TOddZcFunc::LineOdds(const std::string& betText, const TArrOddSp& rows) {
+int64_t TOddZcFunc::LineOdds(std::string_view betText, const TArrOddSp& rows) {
   TOddsBetParts parts;
   if (!SplitOddsBet(betText, parts)) return 0;
   const int kind = PlayKind(parts.play);
@@ -688,18 +689,12 @@ int TOddZcFunc::FindOddsRow(const TArrOddSp& rows, int32_t issue, int32_t itemid
   return -1;
 }
 
+// One weekday rule for the match numbers and the issue display.
 std::string TOddZcFunc::MatchWeekday(int32_t yyyymmdd) {
-  using namespace std::chrono;
-  if (yyyymmdd <= 0) return "";
-  const year_month_day date{year{yyyymmdd / 10000},
-                            month{static_cast<unsigned>(yyyymmdd / 100 % 100)},
-                            day{static_cast<unsigned>(yyyymmdd % 100)}};
-  if (!date.ok()) return "";
-  static const char* const kWords[] = {"日", "一", "二", "三", "四", "五", "六"};
-  return kWords[weekday{sys_days{date}}.c_encoding()];
+  return TLotBuyBase::MatchWeekday(yyyymmdd);
 }
 
-std::string TOddZcFunc::ResultText(const std::string& resultLine) {
+std::string TOddZcFunc::ResultText(std::string_view resultLine) {
   std::vector<std::string_view> f = SplitAll(resultLine, ',');
   if (f.size() != 5) return "";
   for (std::string_view& s : f) s = Trim(s);
@@ -744,13 +739,13 @@ std::string TOddZcFunc::ResultText(const std::string& resultLine) {
   return out;
 }
 
-std::vector<std::string> TOddZcFunc::MatchIds(const std::string& betText) {
+std::vector<std::string> TOddZcFunc::MatchIds(std::string_view betText) {
   std::vector<std::string> ids;
   size_t first = betText.find('|');
   if (first == std::string::npos) return ids;
   size_t second = betText.find('|', first + 1);
-  std::string sel = betText.substr(
-      first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  std::string sel(betText.substr(
+      first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
   std::replace(sel.begin(), sel.end(), '$', ',');
   for (std::string_view match : SplitAll(sel, ',')) {
     size_t eq = match.find('=');
@@ -764,7 +759,7 @@ std::vector<std::string> TOddZcFunc::MatchIds(const std::string& betText) {
 // ---------------------------------------------------------------------------
 // Football pools
 
-int64_t NineOfFourteenCount(const std::string& betText) {
+int64_t NineOfFourteenCount(std::string_view betText) {
   std::string_view code, numbers;
   SplitPlayCode(betText, code, numbers);
   size_t dollar = numbers.find('$');
@@ -816,12 +811,13 @@ int64_t NineOfFourteenCount(const std::string& betText) {
   return FitOrZero(SatMul(bankers, e[k]));
 }
 
-int ChosenMatchCount(const std::string& betText) {
+int ChosenMatchCount(std::string_view betText) {
   return 14 - static_cast<int>(CountChar(betText, '#'));
 }
 
-std::string PoolCodeInput(const std::string& input) {
-  std::string text = input + ",";
+std::string PoolCodeInput(std::string_view input) {
+  std::string text(input);
+  text += ',';
   std::string out;
   std::string item;
   bool firstItem = true;

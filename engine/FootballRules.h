@@ -50,43 +50,43 @@ class TOddZcFunc : public TSzcLotFunc {
   // Number of single bets of an odds BetText; 0 when the text is not a
   // well-formed odds bet or the count does not fit in 64 bits. allowEmpty
   // has no meaning for odds bets and is accepted for the common signature.
-  static int64_t CountBets(const std::string& betText, bool allowEmpty);
+  static int64_t CountBets(std::string_view betText, bool allowEmpty);
   // Number of "=" plus number of "/" of the BetText.
-  static int64_t CountCodes(const std::string& betText);
+  static int64_t CountCodes(std::string_view betText);
 
   // Play kinds: "SPF" 1, "JQS" 2, "SXP" 3, "CBF" 4, "BQC" 5, otherwise 0.
   static int PlayKind(std::string_view playCode);
   static std::string PlayKindCode(int kind);  // "" for unknown kinds
   static std::string PlayKindName(int kind);  // "胜平负" ..., "" for unknown
 
-  static bool SplitOddsBet(const std::string& betText, TOddsBetParts& parts);
+  static bool SplitOddsBet(std::string_view betText, TOddsBetParts& parts);
   // (m, n) of a pass: "单关" is (1, 1), "4*11" is (4, 11); m is 0 when the
   // pass is not of that form.
-  static void ParsePass(const std::string& pass, int& m, int& n);
+  static void ParsePass(std::string_view pass, int& m, int& n);
   // Number of options chosen in each comma-separated match.
   static std::vector<int64_t> SelectionCounts(std::string_view selections);
   // Bets of an m*n pass over the matches of selections; 0 on overflow.
-  static int64_t CountPasses(const std::string& selections, int m, int n);
+  static int64_t CountPasses(std::string_view selections, int m, int n);
 
   // Multiplies out the options of every match: one line per single choice.
   // Refuses (false, error set, nothing written) above limit lines.
-  static bool SplitOddsSingles(const std::string& betText, std::vector<std::string>& lines,
+  static bool SplitOddsSingles(std::string_view betText, std::vector<std::string>& lines,
                                int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
   // One line per combination of matches of the pass; the options of each
   // match stay together. Refuses above limit lines.
-  static bool SplitOddsPasses(const std::string& betText, std::vector<std::string>& lines,
+  static bool SplitOddsPasses(std::string_view betText, std::vector<std::string>& lines,
                               int64_t limit = kFootballSplitLimit, std::string* error = nullptr);
   // Passes, then singles of every pass line: the single-bet lines of a bet.
   // The limit applies to the total number of single lines; commaForm has no
   // meaning for odds bets and is accepted for the common signature.
-  static bool SplitToSingles(const std::string& betText, std::vector<std::string>& lines,
+  static bool SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
                              bool commaForm = true, int64_t limit = kFootballSplitLimit,
                              std::string* error = nullptr);
   // Number of lines SplitToSingles would write (saturated at INT64_MAX).
-  static int64_t SingleLineCount(const std::string& betText);
+  static int64_t SingleLineCount(std::string_view betText);
 
   // Combined SP of one single line, fixed point; 0 when no option is priced.
-  static int64_t LineOdds(const std::string& betText, const TArrOddSp& rows);
+  static int64_t LineOdds(std::string_view betText, const TArrOddSp& rows);
 
   static std::string OddsText(int64_t sp, int64_t previousSp);
   static TOddsShow ShowOdds(int64_t sp, int64_t previousSp);
@@ -96,18 +96,18 @@ class TOddZcFunc : public TSzcLotFunc {
   static int FindOddsRow(const TArrOddSp& rows, int32_t issue, int32_t itemid);
   // Weekday word of a date yyyymmdd, Sunday "日" first; "" for no date.
   static std::string MatchWeekday(int32_t yyyymmdd);
-  static std::string ResultText(const std::string& resultLine);
-  static std::vector<std::string> MatchIds(const std::string& betText);
+  static std::string ResultText(std::string_view resultLine);
+  static std::vector<std::string> MatchIds(std::string_view betText);
 };
 
 class TNewDcFunc : public TOddZcFunc {};
 
 // Nine-of-fourteen pool count (LotteryType 19), with or without bankers.
-int64_t NineOfFourteenCount(const std::string& betText);
+int64_t NineOfFourteenCount(std::string_view betText);
 // Number of chosen matches of a nine-of-fourteen line: 14 - number of '#'.
-int ChosenMatchCount(const std::string& betText);
+int ChosenMatchCount(std::string_view betText);
 // Typed pool input turned into comma form: "31 0,,3" -> "31,0,#,3".
-std::string PoolCodeInput(const std::string& input);
+std::string PoolCodeInput(std::string_view input);
 // Expands the score ("BF") and half/full ("BQ") lines of the goal pools into
 // single combinations and appends them to out; other lines are kept as they
 // are. Refuses (false, error set, nothing appended) above limit lines.

@@ -57,6 +57,9 @@ bool ForEachItem(std::string_view text, char separator, Fn&& fn) {
 class TCommaText {
  public:
   explicit TCommaText(std::string_view numbers);
+  // data_ points into this object, so it is neither copied nor moved.
+  TCommaText(const TCommaText&) = delete;
+  TCommaText& operator=(const TCommaText&) = delete;
   std::string_view View() const { return {data_, size_}; }
   // Replaces every character of from by to.
   void Replace(std::string_view from, char to) {

@@ -8,6 +8,18 @@
 #include "engine/RulesDetail.h"
 #include "engine/TLotFuncBase.h"
 
+namespace {
+
+// The football rules take std::string; a per-thread buffer spares the count
+// path an allocation for every text.
+const std::string& AsString(std::string_view text) {
+  thread_local std::string buffer;
+  buffer.assign(text.data(), text.size());
+  return buffer;
+}
+
+}  // namespace
+
 int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info) {
   if (TStrFunc::Trim(betText).empty()) return 0;
   if (info.kind == 1) {
@@ -39,7 +51,7 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
   }
   switch (info.id) {
     case 19:
-      return NineOfFourteenCount(std::string(betText));
+      return NineOfFourteenCount(AsString(betText));
     case 33:
     case 52:
     case 10052:
@@ -50,9 +62,9 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
     case 13001:
       return TJxSscFunc::CountBets(betText, false);
     case 41:
-      return TOddZcFunc::CountBets(std::string(betText), false);
+      return TOddZcFunc::CountBets(AsString(betText), false);
     case 42:
-      return TNewDcFunc::CountBets(std::string(betText), false);
+      return TNewDcFunc::CountBets(AsString(betText), false);
     default:
       return TSzcLotFunc::CountBets(betText, false);
   }
@@ -107,7 +119,7 @@ int64_t TLotBuyBase::CountCodes(std::string_view betText, const TLotInfoSet& inf
       return TP3LotFunc::CountCodes(betText);
     case 41:
     case 42:
-      return TOddZcFunc::CountCodes(std::string(betText));
+      return TOddZcFunc::CountCodes(AsString(betText));
     default:
       return TSzcLotFunc::DigitCount(betText);
   }

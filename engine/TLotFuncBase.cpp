@@ -313,8 +313,8 @@ int64_t TLotFuncBase::NumberCount(std::string_view zone) {
 }
 
 std::string TLotFuncBase::NumberAt(std::string_view zone, int64_t index) {
-  if (index < 1) return {};
-  uint64_t start = static_cast<uint64_t>(index - 1) * 3;
+  if (index < 1 || static_cast<uint64_t>(index - 1) >= zone.size() / 3 + 1) return {};
+  size_t start = static_cast<size_t>(index - 1) * 3;
   if (start >= zone.size()) return {};
   return std::string(zone.substr(start, 2));
 }
@@ -437,10 +437,20 @@ std::string TLotFuncBase::RandomNumbers(int range, int count, int64_t seed) {
   if (range <= 0) return {};
   std::mt19937_64 generator(ClockSeed(seed));
   std::uniform_int_distribution<int> pick(1, range);
+  // Only 1 ... 80 can be written; once all of them are drawn no further draw
+  // changes the result.
+  bool present[81] = {};
+  int distinct = 0, reachable = std::min(range, 80);
+  for (int i = 0; i < count && distinct < reachable; ++i) {
+    int value = pick(generator);
+    if (value <= 80 && !present[value]) {
+      present[value] = true;
+      ++distinct;
+    }
+  }
   std::string chosen;
-  for (int i = 0; i < count; ++i) {
-    chosen += std::to_string(pick(generator));
-    chosen += ' ';
+  for (int n = 1; n <= 80; ++n) {
+    if (present[n]) chosen += std::to_string(n) + " ";
   }
   return SortNumbers(chosen);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace protocol {
 namespace {
@@ -107,7 +108,7 @@ std::string Inflate(std::string_view zlibStream) {
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zlibStream.data()));
   zs.avail_in = static_cast<uInt>(zlibStream.size());
   std::string out;
-  size_t chunk = std::max<size_t>(zlibStream.size() * 4, 4096);
+  size_t chunk = std::max<size_t>(zlibStream.size() * 4, 1024);
   int rc = Z_OK;
   while (rc == Z_OK) {
     size_t have = out.size();
@@ -135,16 +136,24 @@ std::string DecodePayload(std::string_view payload) {
 }
 
 std::string Md5Hex(std::string_view bytes) {
+  // Fetched once: an implicit fetch on every digest costs more than hashing a
+  // short request.
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  struct CtxFree {
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+  };
+  thread_local std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr) != 1)
+  if (!md5 || !ctx || EVP_DigestInit_ex2(ctx.get(), md5, nullptr) != 1 ||
+      EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
+      EVP_DigestFinal_ex(ctx.get(), digest, &len) != 1)
     throw ProtocolError("MD5 failed");
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(len * 2);
+  std::string out(2 * len, '0');
   for (unsigned int i = 0; i < len; ++i) {
-    out.push_back(kDigits[digest[i] >> 4]);
-    out.push_back(kDigits[digest[i] & 15]);
+    out[2 * i] = kDigits[digest[i] >> 4];
+    out[2 * i + 1] = kDigits[digest[i] & 15];
   }
   return out;
 }
@@ -165,18 +174,21 @@ bool SameDigest(std::string_view a, std::string_view b) {
 
 std::string UrlEscape(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
+  size_t escaped = 0;
+  for (char ch : bytes)
+    if (!IsAsciiAlnum(static_cast<unsigned char>(ch)) && ch != ' ') ++escaped;
+  std::string out(bytes.size() + 2 * escaped, '\0');
+  char* o = out.data();
   for (char ch : bytes) {
     auto c = static_cast<unsigned char>(ch);
     if (IsAsciiAlnum(c)) {
-      out.push_back(ch);
+      *o++ = ch;
     } else if (c == ' ') {
-      out.push_back('+');
+      *o++ = '+';
     } else {
-      out.push_back('%');
-      out.push_back(kDigits[c >> 4]);
-      out.push_back(kDigits[c & 15]);
+      *o++ = '%';
+      *o++ = kDigits[c >> 4];
+      *o++ = kDigits[c & 15];
     }
   }
   return out;

@@ -1,10 +1,38 @@
 #include "protocol/Envelope.h"
 
-#include "common/GbkCodec.h"
+#include <optional>
+
 #include "protocol/Codec.h"
 #include "protocol/TdgXml.h"
+#include "protocol/WireText.h"
 
 namespace protocol {
+namespace {
+
+// The "sid" of the Req start tag, nullopt when the text does not start (after
+// an optional declaration) with one.
+std::optional<std::string> RequestSid(std::string_view xml) {
+  xml = TrimSpace(xml);
+  if (xml.starts_with("<?xml")) {
+    size_t end = xml.find("?>");
+    if (end == std::string_view::npos) return std::nullopt;
+    xml = TrimSpace(xml.substr(end + 2));
+  }
+  if (!xml.starts_with("<Req") || xml.size() < 5 ||
+      (xml[4] != ' ' && xml[4] != '>' && xml[4] != '/' && xml[4] != '\t' && xml[4] != '\r' &&
+       xml[4] != '\n'))
+    return std::nullopt;
+  std::string_view tag = xml.substr(0, xml.find('>'));
+  if (tag.size() == xml.size()) return std::nullopt;
+  TdgXml doc;
+  std::string closed(tag);
+  if (closed.back() != '/') closed += "/";
+  doc.LoadXml(closed + ">");
+  if (!doc.Loaded()) return std::nullopt;
+  return doc.GetSid();
+}
+
+}  // namespace
 
 std::vector<std::string> SignedFormLines(std::string_view payload, const SigningKey& key,
                                          DigestCase digestCase) {
@@ -51,18 +79,18 @@ SignedRequest VerifySignedRequest(std::string_view formBody, const SigningKey& k
     return r;
   }
   try {
-    r.requestXml = gbk::ToUtf8(DecodePayload(message));
+    r.requestXml = WireToUtf8(DecodePayload(message));
   } catch (const ProtocolError& e) {
     r.error = e.what();
     return r;
   }
-  TdgXml doc;
-  doc.LoadXml(r.requestXml);
-  if (!doc.Root()) {
-    r.error = "the message is not an XML document";
+  // Only the start tag is read here: the caller parses the whole document anyway.
+  auto sid = RequestSid(r.requestXml);
+  if (!sid) {
+    r.error = "the message is not a request document";
     return r;
   }
-  r.sid = doc.GetSid();
+  r.sid = *sid;
   r.ok = true;
   return r;
 }
@@ -70,7 +98,7 @@ SignedRequest VerifySignedRequest(std::string_view formBody, const SigningKey& k
 std::string BuildSignedReply(std::string_view answerXml, const SigningKey& key,
                              std::string_view errcode, std::string_view errdesc,
                              DigestCase digestCase) {
-  std::string payload = EncodePayload(gbk::FromUtf8(answerXml));
+  std::string payload = EncodePayload(Utf8ToWire(answerXml));
   std::string digest = Md5Hex(payload + key.Bytes());
   if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
   std::string out;

@@ -1,8 +1,8 @@
 #include "protocol/Routes.h"
 
-#include "common/GbkCodec.h"
 #include "protocol/Codec.h"
 #include "protocol/Envelope.h"
+#include "protocol/WireText.h"
 
 namespace protocol {
 namespace {
@@ -51,22 +51,51 @@ ServerReply ToServerReply(const IdgMsgXml& outer) {
   return r;
 }
 
-std::optional<std::string> CutPlainReply(std::string_view reply) {
-  if (!reply.starts_with("<?xml")) return std::nullopt;
+namespace {
+
+// The root's text as the plain route finds it: after the first '">' (the end
+// of the root's start tag), up to the six-character end tag.
+std::string_view PlainReplyPayload(std::string_view reply) {
   size_t start = reply.find("\">");
   size_t end = reply.size() >= 6 ? reply.size() - 6 : 0;
-  std::string_view inner;
-  if (start != std::string_view::npos && start + 2 < end)
-    inner = reply.substr(start + 2, end - start - 2);
-  std::string bytes = Base64Decode(inner);
+  if (start == std::string_view::npos || start + 2 >= end) return {};
+  return reply.substr(start + 2, end - start - 2);
+}
+
+}  // namespace
+
+std::optional<std::string> CutPlainReply(std::string_view reply) {
+  if (!reply.starts_with("<?xml")) return std::nullopt;
+  std::string bytes = Base64Decode(PlainReplyPayload(reply));
   if (!bytes.empty()) bytes = Inflate(bytes);
   return bytes;
+}
+
+bool PlainReplySigned(std::string_view reply, const SigningKey& key) {
+  size_t startTagEnd = reply.find("\">");
+  if (startTagEnd == std::string_view::npos) return false;
+  std::string_view head = reply.substr(0, startTagEnd + 1);
+  if (size_t decl = head.find("?>"); decl != std::string_view::npos) head = head.substr(decl + 2);
+  size_t at = std::string_view::npos;
+  for (size_t from = 0; (from = head.find("checkor=\"", from)) != std::string_view::npos; ++from) {
+    char before = from > 0 ? head[from - 1] : '<';
+    if (before == ' ' || before == '\t' || before == '\r' || before == '\n') {
+      at = from;
+      break;
+    }
+  }
+  if (at == std::string_view::npos) return false;
+  std::string_view value = head.substr(at + 9);
+  value = value.substr(0, value.find('"'));
+  std::string signedText(PlainReplyPayload(reply));
+  signedText.append(key.Bytes());
+  return SameDigest(value, Md5Hex(signedText));
 }
 
 std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
                                          const SigningKey& key, std::string_view code,
                                          std::string_view body, std::string* rawReply) {
-  std::string payload = EncodePayload(gbk::FromUtf8(BuildRequestText(code, body)));
+  std::string payload = EncodePayload(Utf8ToWire(BuildRequestText(code, body)));
   std::string response;
   bool posted = false;
   try {
@@ -77,9 +106,12 @@ std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
   if (!posted) return std::nullopt;
   std::string_view trimmed = TrimSpace(response);
   if (rawReply) *rawReply = std::string(trimmed);
+  // The reply's signature is checked here too: an unsigned or forged reply is
+  // treated like one that is not XML, so it can never pass for an answer.
+  if (!trimmed.starts_with("<?xml") || !PlainReplySigned(trimmed, key)) return std::nullopt;
   auto cut = CutPlainReply(trimmed);
   if (!cut) return std::nullopt;
-  return gbk::ToUtf8(*cut);
+  return WireToUtf8(*cut);
 }
 
 bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& key,
@@ -103,7 +135,7 @@ bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& k
   if (!SameDigest(outer.Root().attribute("checkor").value(), Md5Hex(rootText + key.Bytes())))
     return false;
   if (!trimmed.starts_with("<?xml")) return false;
-  answer = gbk::ToUtf8(DecodePayload(rootText));
+  answer = WireToUtf8(DecodePayload(rootText));
   return answer.find("errcode=\"0000\"") != std::string::npos;
 }
 

@@ -2,7 +2,7 @@
 //  - pooled: request parsed and written back by the XML library, lower-case
 //    digest, outer reply checked (errcode "0000" and "checkor"), answer decoded;
 //  - plain: the concatenated request text encoded as is, upper-case digest,
-//    the answer cut out of the reply by position and decoded, no digest check;
+//    the answer cut out of the reply by position, its "checkor" checked, decoded;
 //  - verified: like pooled on the way out; the reply's "checkor" must match,
 //    the outer errcode is not consulted, and the answer must carry errcode="0000".
 // All texts in and out are UTF-8.
@@ -49,7 +49,12 @@ ServerReply ToServerReply(const IdgMsgXml& outer);
 // reply is not XML. Throws ProtocolError on a damaged payload.
 std::optional<std::string> CutPlainReply(std::string_view trimmedReply);
 
-// Plain route. nullopt when the post failed or the reply is not XML; otherwise
+// True when the reply's root "checkor" (read from the start tag) matches the
+// digest of the payload PlainReplyPayload cuts, ignoring letter case.
+bool PlainReplySigned(std::string_view trimmedReply, const SigningKey& key);
+
+// Plain route. nullopt when the post failed, the reply is not XML or its
+// signature does not match; otherwise
 // the decoded answer (UTF-8). rawReply receives the trimmed reply when given.
 // Damaged payloads throw ProtocolError.
 std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "common/GbkCodec.h"
 #include "protocol/Codec.h"
+#include "protocol/WireText.h"
 
 namespace protocol {
 namespace {
@@ -62,14 +62,14 @@ std::string TdgXml::GetXml() const {
   return std::move(w.out);
 }
 
-std::string TdgXml::GetEncodedXml() const { return EncodePayload(gbk::FromUtf8(GetXml())); }
+std::string TdgXml::GetEncodedXml() const { return EncodePayload(Utf8ToWire(GetXml())); }
 
 void TdgXml::SetEncodedXml(std::string_view payload) {
   if (payload.empty()) {
     LoadXml("");
     return;
   }
-  LoadXml(gbk::ToUtf8(DecodePayload(payload)));
+  LoadXml(WireToUtf8(DecodePayload(payload)));
 }
 
 bool TdgXml::ParseInto(std::string_view text) {
@@ -80,7 +80,7 @@ bool TdgXml::ParseInto(std::string_view text) {
   auto result = parsed.load_buffer(
       text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
   if (!result || !parsed.document_element()) return false;
-  doc_.reset(parsed);
+  doc_ = std::move(parsed);  // a failed parse keeps the old document
   // The written document always declares the wire encoding.
   if (doc_.first_child().type() != pugi::node_declaration) AddDeclaration(doc_);
   success_ = RootAttr("errcode") == "0000";

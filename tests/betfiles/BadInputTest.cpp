@@ -13,7 +13,6 @@
 
 using betfiles::TBetList;
 using betfiles::TImportControl;
-using betfiles::TImportStage;
 using betfiles::TResultFormat;
 
 namespace {
@@ -91,8 +90,7 @@ TEST(BadInput, ProgressRunsToTheFileSize) {
   bool rising = true;
   std::uint64_t total = 0;
   TImportControl control;
-  control.progress = [&](TImportStage stage, std::uint64_t done, std::uint64_t all) {
-    EXPECT_EQ(stage, TImportStage::Reading);
+  control.progress = [&](std::uint64_t done, std::uint64_t all) {
     rising = rising && done >= last;
     last = done;
     total = all;
@@ -115,7 +113,7 @@ TEST(BadInput, CancelStopsTheReadAndLeavesNothing) {
   int lines = 0;
   TImportControl control;
   control.cancel = &cancel;
-  control.progress = [&](TImportStage, std::uint64_t, std::uint64_t) {
+  control.progress = [&](std::uint64_t, std::uint64_t) {
     if (++lines == 10) cancel = true;
   };
   TBetList multiples;

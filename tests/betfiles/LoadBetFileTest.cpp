@@ -13,7 +13,6 @@
 
 using betfiles::LoadBetFile;
 using betfiles::TImportControl;
-using betfiles::TImportStage;
 
 namespace {
 
@@ -39,6 +38,8 @@ struct LoadCase {
   std::vector<std::string> lines;
   std::string result;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.what; }
 
 const std::vector<LoadCase> kCases = {
     {"pick 9 of 14: a line needs 13 or 26 commas",
@@ -67,6 +68,12 @@ const std::vector<LoadCase> kCases = {
      1,
      {"3D|--123", "5D|12345", "4D|-1234"},
      "3D|-,-,1,2,3;5D|1,2,3,4,5"},
+    {"lines come out in the order of the reader's final lists",
+     10401,
+     "5D|",
+     1,
+     {"12345", "5星|12345", "5星|23456", "5星|34567", "5D|(15)3456", "(12)(34)567"},
+     "5D|12,34,5,6,7;5D|1,2,3,4,5;5D|2,3,4,5,6;5D|3,4,5,6,7;5D|15,3,4,5,6;5D|1,2,3,4,5"},
     {"the label of a 14-match line is not a match",
      11,
      "",
@@ -135,24 +142,23 @@ TEST(LoadBetFile, MissingFileGivesNothing) {
   EXPECT_EQ(LoadBetFile(Lottery(23009), dir.Path("missing.txt"), "", 1), "");
 }
 
-TEST(LoadBetFile, ReportsCheckingAndStopsWhenCancelled) {
+TEST(LoadBetFile, ReportsProgressAndStopsWhenCancelled) {
   TempDir dir;
   std::vector<std::string> lines(50, "R5|01 02 03 04 05");
   const std::string file = GbkFile(dir, lines);
   std::atomic<bool> cancel{false};
-  std::uint64_t checked = 0;
+  std::uint64_t read = 0;
   TImportControl control;
   control.cancel = &cancel;
-  control.progress = [&](TImportStage stage, std::uint64_t done, std::uint64_t total) {
-    if (stage != TImportStage::Checking) return;
-    EXPECT_EQ(total, 50u);
-    checked = done;
+  control.progress = [&](std::uint64_t done, std::uint64_t total) {
+    EXPECT_EQ(total, 50u * 19);
+    read = done;
   };
   EXPECT_EQ(LoadBetFile(Lottery(23009), file, "", 1, control).size(), 50 * 18 - 1);
-  EXPECT_EQ(checked, 50u);
+  EXPECT_EQ(read, 50u * 19);
 
-  control.progress = [&](TImportStage stage, std::uint64_t done, std::uint64_t) {
-    if (stage == TImportStage::Checking && done == 20) cancel = true;
+  control.progress = [&](std::uint64_t done, std::uint64_t) {
+    if (done >= 20 * 19) cancel = true;
   };
   EXPECT_EQ(LoadBetFile(Lottery(23009), file, "", 1, control), "");
 }

@@ -5,6 +5,7 @@
 #include "protocol/Codec.h"
 #include "protocol/Routes.h"
 #include "protocol/TdgPool.h"
+#include "protocol/WireText.h"
 
 namespace protocol {
 namespace {
@@ -145,10 +146,47 @@ TEST_F(RoutesTest, PlainRouteCutsTheRootTextByPosition) {
   for (const auto& c : cases) EXPECT_EQ(CutPlainReply(c.reply), c.cut) << c.what;
 
   TdgPooler pool(Settings());
-  Reply("  \r\n" + cases[0].reply + "\r\n");  // white space around the reply is trimmed
-  EXPECT_EQ(pool.SendPlain("8247", ""), std::optional<std::string>(gbk::ToUtf8(answer)));
+  std::string signedReply =
+      BuildSignedReply(WireToUtf8(answer), TestKey(), "0000", "", DigestCase::Upper);
+  Reply("  \r\n" + signedReply + "\r\n");  // white space around the reply is trimmed
+  EXPECT_EQ(pool.SendPlain("8247", ""), std::optional<std::string>(WireToUtf8(answer)));
   Reply("busy");
   EXPECT_EQ(pool.SendPlain("8247", ""), std::nullopt);
+}
+
+// Unlike the bare cut, the plain route accepts only a reply signed with the key.
+TEST_F(RoutesTest, PlainRouteRefusesUnsignedReplies) {
+  std::string answer = BuildAnswerText("0000", "", R"(<project id="1"/>)");
+  std::string good = SignedAnswer(answer);
+  std::string payload = EncodePayload(Utf8ToWire(answer));
+  std::string digest = Md5Hex(payload + TestKey().Bytes());
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"signed", good, true},
+      {"upper-case digest", BuildSignedReply(answer, TestKey(), "0000", "", DigestCase::Upper),
+       true},
+      {"another key", BuildSignedReply(answer, SigningKey("another-key-of-23-bytes")), false},
+      {"no checkor", R"(<?xml version="1.0"?><Msg errcode="0000">)" + payload + "</Msg>", false},
+      {"digest only inside another value",
+       R"(<?xml version="1.0"?><Msg errdesc="checkor=)" + digest + R"(" checkor="0">)" + payload +
+           "</Msg>",
+       false},
+      {"payload altered",
+       R"(<?xml version="1.0"?><Msg checkor=")" + digest + R"(">)" +
+           EncodePayload(Utf8ToWire(BuildAnswerText("0000", "", R"(<project id="666"/>)"))) +
+           "</Msg>",
+       false},
+  };
+  TdgPooler pool(Settings());
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlainReplySigned(c.reply, TestKey()), c.accepted) << c.what;
+    Reply(c.reply);
+    EXPECT_EQ(pool.SendPlain("8101", "<trade/>").has_value(), c.accepted) << c.what;
+  }
 }
 
 TEST_F(RoutesTest, VerifiedRouteIgnoresOuterErrcodeButNeedsAnswerSuccess) {

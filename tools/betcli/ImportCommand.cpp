@@ -59,19 +59,30 @@ int BetcliImport(const std::vector<std::string>& args) {
   std::string lotInfo = std::string(BETDESK_SOURCE_DIR) + "/data/lottypeinfo.dat";
   std::string prefix;
   std::string file;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
+  // "--name value" and "--name=value" are the same.
+  std::vector<std::string> words;
+  for (const std::string& a : args) {
+    const std::size_t eq = a.find('=');
+    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      words.push_back(a.substr(0, eq));
+      words.push_back(a.substr(eq + 1));
+    } else {
+      words.push_back(a);
+    }
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& a = words[i];
+    const bool hasValue = i + 1 < words.size();
     if (a == "--lottery" && hasValue) {
-      if (!ParseInt(args[++i], lottery)) return Fail("--lottery needs a LotteryType number");
+      if (!ParseInt(words[++i], lottery)) return Fail("--lottery needs a LotteryType number");
       haveLottery = true;
     } else if (a == "--filter" && hasValue) {
-      if (!ParseInt(args[++i], filter)) return Fail("--filter needs a number");
+      if (!ParseInt(words[++i], filter)) return Fail("--filter needs a number");
       haveFilter = true;
     } else if (a == "--lotinfo" && hasValue) {
-      lotInfo = args[++i];
+      lotInfo = words[++i];
     } else if (a == "--prefix" && hasValue) {
-      prefix = args[++i];
+      prefix = words[++i];
     } else if (a == "--lists") {
       lists = true;
     } else if (!a.empty() && a[0] != '-' && file.empty()) {

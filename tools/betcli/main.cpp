@@ -154,7 +154,13 @@ void CountStdin(const TLotInfoSet& info, Output& out) {
   std::string carry;  // a line cut by the end of a block
   auto countLine = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out.Number(TLotBuyBase::CountBetList(line, info));
+    // A line without separators is a list of one text: its list count is its
+    // count, and one byte search is cheaper than the list scan.
+    if (std::memchr(line.data(), ';', line.size()) == nullptr &&
+        std::memchr(line.data(), '\r', line.size()) == nullptr)
+      out.Number(TLotBuyBase::CountBets(line, info));
+    else
+      out.Number(TLotBuyBase::CountBetList(line, info));
   };
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, buf.data(), buf.size());
