@@ -29,4 +29,11 @@ void TBetList::Append(const TBetList& other) {
   for (std::size_t end : other.ends_) ends_.push_back(base + end);
 }
 
+std::vector<std::string> TBetList::ToVector() const {
+  std::vector<std::string> out;
+  out.reserve(size());
+  for (std::string_view line : *this) out.emplace_back(line);
+  return out;
+}
+
 }  // namespace betfiles
