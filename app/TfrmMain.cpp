@@ -897,7 +897,9 @@ void TfrmMain::ColourQuickRows(const QDateTime& now) {
 
 int TfrmMain::CurrentIssueIndex() const {
   if (quickIssues_.empty()) return -1;
-  const QDateTime now = platform::TClock::Instance().Now();
+  // Close times are the service's clock; comparing them with the machine's own
+  // clock would pick a closed issue on a machine in another time zone.
+  const QDateTime now = platform::TClock::Instance().ServiceNow();
   for (int i = 0; i < int(quickIssues_.size()); ++i)
     if (FromTimePoint(quickIssues_[i].endTime) > now) return i;
   return int(quickIssues_.size()) - 1;
