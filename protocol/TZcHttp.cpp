@@ -77,7 +77,9 @@ ProxyDecision ParseSystemProxy(bool proxyEnable, std::string_view proxyServer) {
 
 struct CookieShare::Impl {
   CURLSH* share = nullptr;
-  std::mutex mutex;
+  // One lock per kind of shared data, as libcurl may hold one kind while
+  // taking another.
+  std::mutex mutexes[CURL_LOCK_DATA_LAST];
 };
 
 CookieShare::CookieShare() : impl_(std::make_unique<Impl>()) {
@@ -86,12 +88,14 @@ CookieShare::CookieShare() : impl_(std::make_unique<Impl>()) {
   curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
   curl_share_setopt(
-      impl_->share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data, curl_lock_access, void* user) {
-        static_cast<Impl*>(user)->mutex.lock();
+      impl_->share, CURLSHOPT_LOCKFUNC,
+      +[](CURL*, curl_lock_data kind, curl_lock_access, void* user) {
+        static_cast<Impl*>(user)->mutexes[kind].lock();
       });
   curl_share_setopt(
-      impl_->share, CURLSHOPT_UNLOCKFUNC,
-      +[](CURL*, curl_lock_data, void* user) { static_cast<Impl*>(user)->mutex.unlock(); });
+      impl_->share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data kind, void* user) {
+        static_cast<Impl*>(user)->mutexes[kind].unlock();
+      });
 }
 
 CookieShare::~CookieShare() { curl_share_cleanup(impl_->share); }

@@ -1,0 +1,655 @@
+#include "app/TDmLot.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "app/CommandChannel.h"
+#include "app/RecordTable.h"
+#include "app/TUserBaseInfo.h"
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+
+namespace app {
+
+namespace {
+
+using Node = pugi::xml_node;
+
+struct Doc {
+  pugi::xml_document doc;
+  Node root;
+};
+
+// Answers are handed over as text; the declaration may still name GBK, but the
+// text is already decoded, so it is parsed as UTF-8.
+void Parse(const QString& answer, Doc* d) {
+  const QByteArray utf8 = answer.toUtf8();
+  const pugi::xml_parse_result r =
+      d->doc.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!r) throw TXmlError(std::string("malformed answer: ") + r.description());
+  d->root = d->doc.document_element();
+}
+
+QString Attr(Node n, const char* name) { return QString::fromUtf8(n.attribute(name).value()); }
+
+bool NameIs(Node n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+
+// Root, its children and theirs, in document order.
+template <typename F>
+void WalkTwoLevels(Node root, F&& f) {
+  f(root);
+  for (Node c = root.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    f(c);
+    for (Node g = c.first_child(); g; g = g.next_sibling())
+      if (g.type() == pugi::node_element) f(g);
+  }
+}
+
+template <typename F>
+void ForEachRow(Node root, F&& f) {
+  WalkTwoLevels(root, [&](Node n) {
+    if (NameIs(n, "row")) f(n);
+  });
+}
+
+int ToInt(const QString& s) {
+  bool ok = false;
+  const int v = s.trimmed().toInt(&ok);
+  return ok ? v : 0;
+}
+
+qint64 ToInt64(const QString& s) {
+  bool ok = false;
+  const qint64 v = s.trimmed().toLongLong(&ok);
+  return ok ? v : 0;
+}
+
+double ToMoney(const QString& s) {
+  bool ok = false;
+  const double v = s.trimmed().toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+bool Skipped(const QString& answer) { return answer.isEmpty() || answer == "0"; }
+
+// Server time from a Unix-seconds attribute: Beijing time (UTC+8) written as a
+// local date-time; invalid when the attribute gives nothing.
+QDateTime ServerTimeOf(const QString& attr) {
+  const qint64 secs = ToInt64(attr.left(10));
+  if (secs == 0) return QDateTime();
+  const QDateTime beijing = QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).addSecs(8 * 3600);
+  return QDateTime(beijing.date(), beijing.time());
+}
+
+}  // namespace
+
+TBaseIssueRec::TimePoint ToTimePoint(const QDateTime& t) {
+  return TBaseIssueRec::TimePoint(std::chrono::milliseconds(t.toMSecsSinceEpoch()));
+}
+
+QDateTime FromTimePoint(TBaseIssueRec::TimePoint t) {
+  return QDateTime::fromMSecsSinceEpoch(
+      std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+}
+
+QDateTime ReadAnswerTime(const QString& text) {
+  const QString t = text.trimmed();
+  for (const char* fmt : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd HH:mm",
+                          "yyyy/MM/dd HH:mm:ss", "yyyy-MM-dd"}) {
+    const QDateTime d = QDateTime::fromString(t, fmt);
+    if (d.isValid()) return d;
+  }
+  return QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0));
+}
+
+TDmLot::TDmLot(ICommandChannel* channel) : channel_(channel) {}
+
+void TDmLot::Start() { SendCommand("8247", "<Req sid=\"8247\" memo=\" \"> </Req>"); }
+
+QString TDmLot::SendCommand(const QString& code, const QString& body, const QString& callerResult) {
+  if (!channel_) return callerResult;
+  const std::optional<QString> answer = channel_->SendPlain(code, body);
+  if (!answer) return callerResult;
+  QString result;
+  if (answer->contains("errcode=\"0000")) {
+    result = "0000";
+    ApplyOffsets(*answer);
+  } else {
+    result = *answer;
+  }
+  const QString r = ReduceReply(code, *answer);
+  return r.isEmpty() ? result : r;
+}
+
+bool TDmLot::SendVerified(const QString& code, const QString& body, QString* answer) {
+  std::lock_guard exchange(verifiedMu_);
+  if (!channel_) return false;
+  QString text;
+  const bool ok = channel_->SendVerified(code, body, &text);
+  {
+    std::lock_guard lock(mu_);
+    lastAnswer_ = text;
+  }
+  if (answer) *answer = text;
+  return ok && text.contains("errcode=\"0000\"");
+}
+
+QString TDmLot::LastAnswer() const {
+  std::lock_guard lock(mu_);
+  return lastAnswer_;
+}
+
+QString TDmLot::LastServerTime() const {
+  std::lock_guard lock(mu_);
+  return lastServerTime_;
+}
+
+void TDmLot::ApplyOffsets(const QString& answer) {
+  platform::TClock& clock = platform::TClock::Instance();
+  const QDateTime stamp = ServerTimeOf(ReadXmlAttr(answer, "Resp", "timestamp"));
+  if (stamp.isValid()) clock.SetTimestampOffsetMs(clock.Now().msecsTo(stamp));
+  const QDateTime longtime = ServerTimeOf(ReadXmlAttr(answer, "time", "longtime"));
+  if (longtime.isValid()) clock.SetClockOffsetMs(clock.Now().msecsTo(longtime));
+}
+
+QDateTime TDmLot::FetchServiceTime() {
+  const QString t = SendCommand("8247", "");
+  const QDateTime d = QDateTime::fromString(t, "yyyy-MM-dd HH:mm:ss");
+  return d;
+}
+
+namespace {
+
+// The money amount of a balance answer: the value of the "money" attribute
+// after its currency marker; the dollar marker wins over the yuan marker.
+QString MoneyAmount(const QString& answer) {
+  QString amount;
+  for (const QString& marker : {QString::fromUtf8("money=\"￥"), QString("money=\"$")}) {
+    const int at = answer.indexOf(marker);
+    if (at < 0) continue;
+    const int start = at + marker.size();
+    const int end = answer.indexOf('"', start);
+    amount = answer.mid(start, end < 0 ? -1 : end - start);
+  }
+  return amount;
+}
+
+}  // namespace
+
+QString TDmLot::ReduceReply(const QString& code, const QString& answer) {
+  const int c = code.toInt();
+  switch (c) {
+    case 8224:
+    case 8230:
+      return MoneyAmount(answer);
+    case 8002:
+      return answer.contains(QString::fromUtf8("修改成功"))
+                 ? QString("0")
+                 : ReadXmlAttr(answer, "Resp", "errdesc");
+    case 8001:
+    case 8003:
+    case 8225:
+      return answer.contains("0000") ? QString("0000") : QString();
+    case 8213:
+    case 8214:
+    case 8215:
+      return answer.contains(QString::fromUtf8("查询无数据")) ? QString("0") : answer;
+    case 8101: {
+      const int err = ToInt(ReadXmlAttr(answer, "Resp", "errcode"));
+      if (err != 0) return ReadXmlAttr(answer, "Resp", "errdesc");
+      return "P" + ReadXmlAttr(answer, "project", "id");
+    }
+    case 8009:
+      return ReadXmlAttr(answer, "Resp", "errcode");
+    case 8247: {
+      const QString t = ReadXmlAttr(answer, "time", "time");
+      std::lock_guard lock(mu_);
+      lastServerTime_ = t;
+      return t;
+    }
+    default:
+      return answer;
+  }
+}
+
+void TDmLot::ServiceLotteryNo(int lotteryType, QString* out) {
+  static const std::pair<int, const char*> kTable[] = {
+      {11, "1"},     {19, "1"},     {16, "11"},    {18, "2"},     {33, "5"},     {35, "5"},
+      {41, "25"},    {51, "3"},     {52, "6"},     {10022, "4"},  {10202, "9"},  {10401, "16"},
+      {13001, "31"}, {20303, "13"}, {20406, "24"}, {20703, "28"}, {23009, "23"}, {23105, "29"},
+      {23525, "7"},  {23526, "18"}, {23528, "8"},  {23529, "17"}};
+  for (const auto& [lot, no] : kTable) {
+    if (lot == lotteryType) {
+      *out = QString::fromLatin1(no);
+      return;
+    }
+  }
+}
+
+QString TDmLot::ServiceLotteryNo(int lotteryType) {
+  QString out;
+  ServiceLotteryNo(lotteryType, &out);
+  return out;
+}
+
+QString TDmLot::DefaultPlayType(int lotteryType) {
+  if (lotteryType == 19) return "5";
+  if (lotteryType == 35) return "7";
+  return "1";
+}
+
+bool TDmLot::LoadLotteryInfo(int lotteryType, TLotInfoSet* info) {
+  return LoadLotteryInfo(platform::DataFile("lottypeinfo.dat"), lotteryType, info);
+}
+
+bool TDmLot::LoadLotteryInfo(const QString& file, int lotteryType, TLotInfoSet* info) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QStringDecoder gbk("GBK");
+  const QString text = gbk(f.readAll());
+  Doc d;
+  Parse(text, &d);
+  const std::string want = std::to_string(lotteryType);
+  for (Node row = d.root.first_child(); row; row = row.next_sibling()) {
+    if (!NameIs(row, "row") || want != row.attribute("lotid").value()) continue;
+    auto s = [&](const char* a) { return std::string(row.attribute(a).value()); };
+    auto i = [&](const char* a) { return ToInt(Attr(row, a)); };
+    TLotInfoSet r;
+    r.id = i("lotid");
+    r.name = s("lotname");
+    r.kind = i("lottype");
+    r.picks = i("dscodenum");
+    r.picks2 = i("dscodenum2");
+    r.zones = i("poscount");
+    r.zoneTitles = s("postitle");
+    r.codes = s("codestr");
+    r.url = s("loturl");
+    r.publisher = i("lotpublisher");
+    r.defaultSingle = s("defaultdschip");
+    r.defaultDraw = s("defaultkjchip");
+    r.resultId = i("resultid");
+    r.wantSeqShot = i("wantseqshot");
+    r.hasSpecCode = i("havespeccode");
+    r.combChipType = i("combchiptype");
+    *info = r;
+    return true;
+  }
+  return false;
+}
+
+QString TDmLot::ReadXmlAttr(const QString& answer, const QString& element,
+                            const QString& attribute) {
+  if (answer.isEmpty()) return QString();
+  Doc d;
+  Parse(answer, &d);
+  const QByteArray name = element.toUtf8();
+  const QByteArray attr = attribute.toUtf8();
+  QString value;
+  WalkTwoLevels(d.root, [&](Node n) {
+    if (name == n.name()) value = QString::fromUtf8(n.attribute(attr.constData()).value());
+  });
+  return value;
+}
+
+QString TDmLot::FirstChildAttr(const QString& answer, const QString& attribute) {
+  if (answer.isEmpty()) return QString();
+  Doc d;
+  Parse(answer, &d);
+  const Node first = d.root.first_child();
+  if (first.type() != pugi::node_element) return QString();
+  return QString::fromUtf8(first.attribute(attribute.toUtf8().constData()).value());
+}
+
+void TDmLot::ParseIssueList(const QString& answer, bool matchForm) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  issueList_.clear();
+  static const char* kKeys[] = {"EndTime", "DsDg",   "FsDg",  "DsWanDg", "DsHmFq", "FsHmFq",
+                                "DsHmCy",  "FsHmCy", "WanFq", "WanCy",   "DsUp",   "DsWanUp"};
+  ForEachRow(d.root, [&](Node row) {
+    QString issue, buyEnd, upEnd;
+    if (matchForm) {
+      issue = Attr(row, "lotissue");
+      buyEnd = upEnd = Attr(row, "endtime");
+    } else {
+      if (Attr(row, "allowbuy") != "1") return;
+      issue = Attr(row, "expect");
+      buyEnd = Attr(row, "buyendtime");
+      upEnd = Attr(row, "upfileendtime");
+    }
+    QStringList parts;
+    for (int k = 0; k < 12; ++k)
+      parts << QString::fromLatin1(kKeys[k]) + "=" + (k < 10 ? buyEnd : upEnd);
+    issueList_ << issue + "=" + parts.join(';');
+  });
+}
+
+QString TDmLot::IssueListText(const QString& answer) {
+  if (Skipped(answer)) return QString();
+  Doc d;
+  Parse(answer, &d);
+  QStringList values;
+  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (NameIs(c, "expect")) {
+      values << Attr(c, "expect");
+      continue;
+    }
+    for (Node g = c.first_child(); g; g = g.next_sibling())
+      if (NameIs(g, "row")) values << Attr(g, "lotissue");
+  }
+  return values.join(';');
+}
+
+QString TDmLot::IssueListTextOf(const QString& serviceNo, const QString& answer) {
+  if (Skipped(answer)) return QString();
+  static const QStringList kNone = {"9", "16", "23", "24", "29", "31"};
+  Doc d;
+  Parse(answer, &d);
+  QStringList values;
+  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (NameIs(c, "expect")) {
+      values << Attr(c, "expect");
+      continue;
+    }
+    for (Node g = c.first_child(); g; g = g.next_sibling()) {
+      if (!NameIs(g, "row")) continue;
+      if (serviceNo == "25")
+        values << Attr(g, "lotissue");
+      else if (!kNone.contains(serviceNo))
+        values << Attr(g, "expect");
+    }
+  }
+  return values.join(';');
+}
+
+void TDmLot::NoticeText(const QString& answer, QString* text) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  QStringList lines;
+  ForEachRow(d.root, [&](Node row) { lines << Attr(row, "adcontent"); });
+  *text = lines.join("\r\n");
+}
+
+bool TDmLot::ParseQuickIssues(const QString& answer, TArrBaseIssue* issues) {
+  if (Skipped(answer)) return false;
+  Doc d;
+  Parse(answer, &d);
+  TArrBaseIssue out;
+  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    TBaseIssueRec r;
+    r.lottery = ToInt(Attr(c, "lotid"));
+    r.issue = ToInt(Attr(c, "expect"));
+    r.endTime = ToTimePoint(ReadAnswerTime(Attr(c, "endtime")));
+    r.officialEndTime = ToTimePoint(ReadAnswerTime(Attr(c, "guanfangendtime")));
+    r.saleFlag = c.attribute("issale").value();
+    out.push_back(r);
+  }
+  *issues = std::move(out);
+  return true;
+}
+
+void TDmLot::ParseIssueRecords(const QString& serviceNo, TArrBaseIssue* issues,
+                               const QString& answer) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  issues->clear();
+  const QString shared = sharedDrawName_;
+  WalkTwoLevels(d.root, [&](Node n) {
+    if (!NameIs(n, "info") || Attr(n, "isopen") != "1") return;
+    const QString code = Attr(n, "code");
+    if (serviceNo == "5") {
+      const bool three = shared == QString::fromUtf8("排列三") && code.size() == 3;
+      const bool five = shared == QString::fromUtf8("排列五") && code.size() == 5;
+      if (!three && !five) return;
+    }
+    TBaseIssueRec r;
+    r.lottery = serviceNo.toInt();
+    r.issue = ToInt(Attr(n, "expect"));
+    r.endTime = ToTimePoint(ReadAnswerTime(Attr(n, "endtime")));
+    r.code = r.code2 = code.toStdString();
+    issues->push_back(r);
+  });
+}
+
+bool TDmLot::ParseDrawCodes(const QString& answer, const QString& serviceNo,
+                            TArrBaseIssue* issues) {
+  issues->clear();
+  if (answer.isEmpty()) return false;
+  Doc d;
+  Parse(answer, &d);
+  for (Node c = d.root.last_child(); c; c = c.previous_sibling()) {
+    for (Node g = c.last_child(); g; g = g.previous_sibling()) {
+      if (!NameIs(g, "info") || Attr(g, "isopen") != "1") continue;
+      TBaseIssueRec r;
+      r.lottery = serviceNo.toInt();
+      r.issue = ToInt(Attr(g, "expect"));
+      r.endTime = ToTimePoint(ReadAnswerTime(Attr(g, "endtime")));
+      const std::string ball = g.attribute("ballcode").value();
+      const std::string code = g.attribute("code").value();
+      r.code = serviceNo == "23" ? ball : code;
+      r.code2 = serviceNo == "23" ? code : ball;
+      issues->push_back(r);
+    }
+  }
+  return !issues->empty();
+}
+
+void TDmLot::ParseDrawInfo(const QString& answer, int lottery, int prizeForm, TDrawInfoRec* rec,
+                           const QString& issue) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  int k = 0;
+  QStringList names, money, counts;
+  auto appendTo = [](QString& list, const QStringList& add) {
+    for (const QString& v : add) list += (list.isEmpty() ? QString() : QString(",")) + v;
+  };
+  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
+    for (Node info = c.first_child(); info; info = info.next_sibling()) {
+      if (!NameIs(info, "info")) continue;
+      const int form = prizeForm + k;
+      if (form == 4) {
+        ++k;
+        continue;
+      }
+      if (Attr(info, "isopen") == "0") {
+        appendTo(rec->prizeNames, names);
+        appendTo(rec->prizeMoney, money);
+        appendTo(rec->prizeCounts, counts);
+        return;
+      }
+      rec->lottery = lottery;
+      rec->issue = issue;
+      rec->drawTime = ReadAnswerTime(Attr(info, "endtime"));
+      const QString code = Attr(info, "code");
+      const int bar = code.indexOf('|');
+      rec->code = bar < 0 ? code : code.left(bar);
+      rec->code2 = bar < 0 ? QString() : code.mid(bar + 1);
+      rec->sales = ToInt64(Attr(info, "sale"));
+      rec->pool = ToInt64(Attr(info, "balance"));
+      int n = 0;
+      for (Node p = info.first_child(); p; p = p.next_sibling()) {
+        if (p.type() != pugi::node_element) continue;
+        ++n;
+        const bool wanted = form == 1 ? (n == 1 || n == 2) : form == 2 ? n == 3 : n <= 6;
+        if (!wanted || !NameIs(p, "prize")) continue;
+        names << Attr(p, "name");
+        money << Attr(p, "money");
+        counts << Attr(p, "count");
+      }
+      ++k;
+    }
+  }
+  appendTo(rec->prizeNames, names);
+  appendTo(rec->prizeMoney, money);
+  appendTo(rec->prizeCounts, counts);
+}
+
+QStringList TDmLot::OrderColumns() {
+  return {"OptID", "LotID", "LotIssue", "OptDate", "ChipMoney", "Bonus", "State", "PlayID"};
+}
+QStringList TDmLot::AccountColumns() {
+  return {"RecID", "ExcDate", "InMoney", "OutMoney", "UserBalance", "TypeName", "ExcMemo"};
+}
+QStringList TDmLot::ChaseColumns() {
+  return {"OptID",       "OptDate",     "LotID",     "State",     "TraceCount",
+          "FinishCount", "FreezeMoney", "CostMoney", "ChipMoney", "StartIssue",
+          "CurIssue",    "BeiShu",      "Bonus",     "PlayID"};
+}
+QStringList TDmLot::BuyerColumns() { return {"ID", "UserName", "BuyCount", "BuyMoney", "BuyDate"}; }
+QStringList TDmLot::BonusColumns() {
+  return {"ID", "sid", "UserName", "BuyCount", "BuyMoney", "Bonus", "BuyDate"};
+}
+
+namespace {
+
+// Which "wtype" values a record kind keeps and the play number it gets.
+bool KindKeeps(int kind, const QString& wtype, int* playId) {
+  *playId = 0;
+  switch (kind) {
+    case 0:
+      return true;
+    case 1:
+      return wtype == "1" || wtype == "3";
+    case 2:
+      return wtype == "5" || wtype == "6" || wtype == "12";
+    case 3:
+      *playId = 3;
+      return wtype == "1";
+    case 5:
+      *playId = 7;
+      return wtype == "7";
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void TDmLot::FillOrderRecords(const QString& answer, TRecordTable* table, int kind) {
+  table->Clear();
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  ForEachRow(d.root, [&](Node row) {
+    int playId = 0;
+    if (!KindKeeps(kind, Attr(row, "wtype"), &playId)) return;
+    table->AppendRow({{"OptID", Attr(row, "project_id")},
+                      {"LotID", ToInt(Attr(row, "lottype"))},
+                      {"LotIssue", Attr(row, "expect")},
+                      {"OptDate", Attr(row, "addtime")},
+                      {"ChipMoney", ToMoney(Attr(row, "allmoney"))},
+                      {"Bonus", ToMoney(Attr(row, "getmoney"))},
+                      {"State", Attr(row, "state")},
+                      {"PlayID", playId}});
+  });
+}
+
+void TDmLot::FillAccountRecords(const QString& answer, TRecordTable* table) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  ForEachRow(d.root, [&](Node row) {
+    const QString inout = Attr(row, "up_inout");
+    bool isNumber = false;
+    const int v = inout.trimmed().toInt(&isNumber);
+    const bool incoming = isNumber && v != 1;
+    const double amount = ToMoney(Attr(row, "up_paymoney"));
+    QVariantHash h{{"RecID", Attr(row, "up_paycode")},
+                   {"ExcDate", Attr(row, "up_addtime")},
+                   {"UserBalance", ToMoney(Attr(row, "up_haspay"))},
+                   {"TypeName", Attr(row, "uo_note")},
+                   {"ExcMemo", Attr(row, "up_content")}};
+    h.insert(incoming ? "InMoney" : "OutMoney", amount);
+    table->AppendRow(h);
+  });
+}
+
+void TDmLot::FillChaseRecords(const QString& answer, TRecordTable* table, int kind) {
+  table->Clear();
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  ForEachRow(d.root, [&](Node row) {
+    int playId = 0;
+    if (!KindKeeps(kind, Attr(row, "tl_wtype"), &playId)) return;
+    const QString freeze = Attr(row, "tl_freezemoney");
+    const QString cost = Attr(row, "tl_costmoney");
+    const double chip =
+        (!freeze.isEmpty() && !cost.isEmpty()) ? ToMoney(freeze) - ToMoney(cost) : 0.0;
+    QVariantHash h{{"OptID", Attr(row, "tl_id")},
+                   {"OptDate", Attr(row, "tl_addtime")},
+                   {"LotID", ToInt(Attr(row, "tl_lottype"))},
+                   {"State", Attr(row, "tl_state")},
+                   {"TraceCount", ToInt(Attr(row, "tl_tracecount"))},
+                   {"FinishCount", ToInt(Attr(row, "tl_finishcount"))},
+                   {"FreezeMoney", ToMoney(freeze)},
+                   {"CostMoney", ToMoney(cost)},
+                   {"ChipMoney", chip},
+                   {"StartIssue", Attr(row, "tl_startexpect")},
+                   {"CurIssue", Attr(row, "tl_activeexpect")},
+                   {"Bonus", ToMoney(Attr(row, "tl_getmoney"))},
+                   {"PlayID", playId}};
+    const QString beishu = Attr(row, "tl_beishustr");
+    if (!beishu.isEmpty()) h.insert("BeiShu", beishu + QString::fromUtf8("倍"));
+    table->AppendRow(h);
+  });
+}
+
+namespace {
+
+template <typename F>
+void ForEachProjectChild(Node root, F&& f) {
+  WalkTwoLevels(root, [&](Node n) {
+    if (!NameIs(n, "project")) return;
+    for (Node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) f(c);
+  });
+}
+
+}  // namespace
+
+void TDmLot::FillProjectBuyers(const QString& answer, TRecordTable* table) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  int id = 0;
+  ForEachProjectChild(d.root, [&](Node c) {
+    const QString user = Attr(c, "username");
+    if (user.isEmpty()) return;
+    table->AppendRow({{"ID", ++id},
+                      {"UserName", user},
+                      {"BuyCount", ToInt(Attr(c, "num"))},
+                      {"BuyMoney", ToMoney(Attr(c, "paymoney"))},
+                      {"BuyDate", Attr(c, "addtime")}});
+  });
+}
+
+void TDmLot::FillProjectBonus(const QString& answer, TRecordTable* table) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  int id = 0;
+  ForEachProjectChild(d.root, [&](Node c) {
+    const QString user = Attr(c, "username");
+    if (user.isEmpty()) return;
+    table->AppendRow({{"ID", ++id},
+                      {"sid", Attr(c, "sid")},
+                      {"UserName", user},
+                      {"BuyCount", ToInt(Attr(c, "num"))},
+                      {"BuyMoney", ToMoney(Attr(c, "paymoney"))},
+                      {"Bonus", ToMoney(Attr(c, "getmoney"))},
+                      {"BuyDate", Attr(c, "addtime")}});
+  });
+}
+
+}  // namespace app

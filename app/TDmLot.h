@@ -1,0 +1,126 @@
+// The data module: the service's clock offsets, the two synchronous command
+// routes with their per-command reduction, the lottery-number table and the
+// readers that turn answer documents into the client's lists, records and tables.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/TLotInfoSet.h"
+
+namespace app {
+
+class ICommandChannel;
+class TRecordTable;
+
+// A malformed answer document.
+class TXmlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The draw record of one issue as the draw panels show it.
+struct TDrawInfoRec {
+  int lottery = 0;
+  QString issue;
+  QDateTime drawTime;
+  QString code;
+  QString code2;
+  qint64 sales = 0;
+  qint64 pool = 0;
+  QString prizeNames;
+  QString prizeMoney;
+  QString prizeCounts;
+};
+
+// Times of answers ("yyyy-MM-dd hh:mm:ss", local) and the issue records' clock.
+TBaseIssueRec::TimePoint ToTimePoint(const QDateTime& t);
+QDateTime FromTimePoint(TBaseIssueRec::TimePoint t);
+// A missing or bad time reads as 1900-01-01 00:00:00.
+QDateTime ReadAnswerTime(const QString& text);
+
+class TDmLot {
+ public:
+  explicit TDmLot(ICommandChannel* channel);
+
+  // Fetches the service time so that the offsets are set before a window uses them.
+  void Start();
+
+  // Plain route, then offsets and ReduceReply; callerResult is what the caller's
+  // result held before (it comes back when the post fails).
+  QString SendCommand(const QString& code, const QString& body,
+                      const QString& callerResult = QString());
+  // Verified route; one exchange at a time. The decoded answer becomes the last answer.
+  bool SendVerified(const QString& code, const QString& body, QString* answer = nullptr);
+  QString LastAnswer() const;
+  // Reduced answer of the last 8247.
+  QString LastServerTime() const;
+
+  QString ReduceReply(const QString& code, const QString& answer);
+  // Applies the "timestamp" and "longtime" offsets of an answer.
+  void ApplyOffsets(const QString& answer);
+
+  // The service time as the reduced answer of a fresh 8247; invalid when the
+  // service did not answer.
+  QDateTime FetchServiceTime();
+
+  // Text set by the main window before ParseIssueRecords for service number 5.
+  void SetSharedDrawName(const QString& name) { sharedDrawName_ = name; }
+
+  // Lottery number of the service; other LotteryTypes leave *out unchanged.
+  static void ServiceLotteryNo(int lotteryType, QString* out);
+  static QString ServiceLotteryNo(int lotteryType);
+  static QString DefaultPlayType(int lotteryType);
+  // The row of lottypeinfo.dat in the data folder; false when missing.
+  static bool LoadLotteryInfo(int lotteryType, TLotInfoSet* info);
+  static bool LoadLotteryInfo(const QString& file, int lotteryType, TLotInfoSet* info);
+
+  // The value of the attribute on the last element of that name among the root,
+  // its children and theirs, in document order; "" when absent.
+  static QString ReadXmlAttr(const QString& answer, const QString& element,
+                             const QString& attribute);
+
+  // An attribute of the first child element of the answer root; "" when absent.
+  static QString FirstChildAttr(const QString& answer, const QString& attribute);
+
+  // Readers. They do nothing on an answer of "" or "0".
+  void ParseIssueList(const QString& answer, bool matchForm);
+  const QStringList& IssueList() const { return issueList_; }
+  QStringList& IssueList() { return issueList_; }
+  static QString IssueListText(const QString& answer);
+  static QString IssueListTextOf(const QString& serviceNo, const QString& answer);
+  static void NoticeText(const QString& answer, QString* text);
+  // One record per child of the root of the quick issue answer (8201).
+  static bool ParseQuickIssues(const QString& answer, TArrBaseIssue* issues);
+  void ParseIssueRecords(const QString& serviceNo, TArrBaseIssue* issues, const QString& answer);
+  static bool ParseDrawCodes(const QString& answer, const QString& serviceNo,
+                             TArrBaseIssue* issues);
+  static void ParseDrawInfo(const QString& answer, int lottery, int prizeForm, TDrawInfoRec* rec,
+                            const QString& issue);
+  static void FillOrderRecords(const QString& answer, TRecordTable* table, int kind);
+  static void FillAccountRecords(const QString& answer, TRecordTable* table);
+  static void FillChaseRecords(const QString& answer, TRecordTable* table, int kind);
+  static void FillProjectBuyers(const QString& answer, TRecordTable* table);
+  static void FillProjectBonus(const QString& answer, TRecordTable* table);
+
+  // Column sets of the tables the readers fill.
+  static QStringList OrderColumns();
+  static QStringList AccountColumns();
+  static QStringList ChaseColumns();
+  static QStringList BuyerColumns();
+  static QStringList BonusColumns();
+
+ private:
+  ICommandChannel* channel_;
+  mutable std::mutex verifiedMu_;
+  mutable std::mutex mu_;
+  QString lastAnswer_;
+  QString lastServerTime_;
+  QString sharedDrawName_;
+  QStringList issueList_;
+};
+
+}  // namespace app

@@ -1,0 +1,184 @@
+// The client's main window: the current lottery, its issues with the live
+// countdown, the user's balance, the notice line, and the places of the
+// bet-entry window, the bet list and the draw panels.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+#include "app/TDmLot.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLocalServer;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QCheckBox;
+
+namespace app {
+
+class TAppSettings;
+struct TServerReply;
+
+// Issue number as the windows show it.
+QString IssueDisplayText(int lotteryType, int issue);
+// The draw page of a lottery: 0 quick digit draws, 1 football odds, 2 slow draws.
+int DrawPageOf(int lotteryType);
+// The high-frequency lotteries.
+bool IsQuickLotteryType(int lotteryType);
+
+struct TPendingImport {
+  int lotteryType = 0;
+  QString issue;
+  QString fileName;
+  bool Empty() const { return fileName.isEmpty(); }
+};
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The command line without the program name (LotteryType, IssueNo, bet file).
+  void SetCommandLine(const QStringList& args) { commandLine_ = args; }
+  // Listens for bet files handed over by a sibling tool.
+  bool ListenForImports(const QString& serverName);
+
+  bool SelectLottery(int lotteryType, bool showMessage, bool force);
+  bool SelectLotteryAtStart(int lotteryType);
+  bool DoLogin(const QString& user = QString(), const QString& password = QString());
+  void RefreshUserInfo(bool announce = false);
+  void RequestNotices();
+  // Program start: the one-shot timer of the start-up report.
+  void StartTimerOnce() { TimerOnce_.start(); }
+
+  // Tests replace the login dialog: the function returns ShowLogin's code.
+  static void SetLoginRunner(std::function<int(const QString&, const QString&)> runner);
+
+  int CurrentLottery() const { return current_; }
+  bool IsQuick() const { return quick_; }
+  int PreCloseMinutes() const { return preClose_; }
+  const TArrBaseIssue& QuickIssues() const { return quickIssues_; }
+  int SelectedQuickIssue() const { return selectedQuick_; }
+  int CurrentIssueIndex() const;
+  int FirstOpenIssue();
+  int FirstUnclosedIssue();
+  bool ShowIssueDeadlines(const QString& issue);
+  const TPendingImport& PendingImport() const { return pending_; }
+  const QStringList& NoticeLines() const { return notices_; }
+  QString AppName() const;
+
+  // One countdown step; direct when called after a new issue list.
+  void CountdownTick(bool direct = false);
+  void RecomputeTicks();
+  void RefreshQuickIssues();
+  void RequestSlowIssues();
+  void HandleImportMessage(const QString& text);
+
+ signals:
+  // A bet file to be read into the bet list (the bet list handles it).
+  void importBetFile(int lotteryType, const QString& fileName);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void BuildUi();
+  QWidget* BuildHeader();
+  QWidget* BuildLotteryBar();
+  QWidget* BuildIssuePanel();
+  QWidget* BuildCenter();
+  void FirstShow();
+  void HandleCommandLineImport();
+  void LayoutIssueArea();
+  void UpdateLotteryButtons();
+  void SetIssueText(const QString& text);
+  void FitIssueLabel();
+  void FillQuickIssueList();
+  void ColourQuickRows(const QDateTime& serviceNow);
+  void ScrollQuickList(const QDateTime& serviceNow);
+  void IssueChanged();
+  void RefreshDraw();
+  QDateTime ServiceTimeNow();
+  void OnSlowIssues(const TServerReply& r);
+  void OnQuickIssues(const TServerReply& r);
+  void OnBalance(const TServerReply& r);
+  void OnDayAmount(const TServerReply& r);
+  void OnNotices(const TServerReply& r);
+  void tmr1Timer();
+  void TimerOnceTimer();
+  void TimerLoopTimer();
+
+  TAppSettings* settings_;
+  TDmLot* dm_;
+  QStringList commandLine_;
+  bool firstShown_ = false;
+
+  int current_ = 0;
+  int comboLottery_ = 0;
+  bool quick_ = false;
+  TLotInfoSet lotInfo_;
+  TArrBaseIssue quickIssues_;
+  int selectedQuick_ = -1;
+  int preClose_ = 1;
+  int tickCount_ = 0;
+  int randomDrawCheck_ = 20;
+  int ticketSeed_ = 0;
+  bool quickPending_ = false;
+  bool fillingList_ = false;
+  QStringList notices_;
+  TPendingImport pending_;
+  QLocalServer* importServer_ = nullptr;
+
+  QLabel* lblAppTitle_ = nullptr;
+  QLabel* lblCurTime_ = nullptr;
+  QLabel* lblUserName_ = nullptr;
+  QLabel* lblUserBalance_ = nullptr;
+  QLabel* lblBonus_ = nullptr;
+  QPushButton* btnUserLogin_ = nullptr;
+  QPushButton* btnLotSsc_ = nullptr;
+  QPushButton* btnLotSsq_ = nullptr;
+  QPushButton* btnLotDlc_ = nullptr;
+  QPushButton* btnLotJxSsc_ = nullptr;
+  QPushButton* btnLotKl123_ = nullptr;
+  QPushButton* btnLotOther_ = nullptr;
+  QComboBox* cbxLotType_ = nullptr;
+  QComboBox* cbxLotType2_ = nullptr;
+  QLabel* lblLotName_ = nullptr;
+  QLabel* lblIssueCaption_ = nullptr;
+  QLabel* lblIssue_ = nullptr;
+  QLabel* ledQuickEndTime_ = nullptr;
+  QLabel* lblSeconds_ = nullptr;
+  QLabel* pnlStopSale_ = nullptr;
+  QLabel* lblSlowEndTime_ = nullptr;
+  QFrame* pnlSlowIssue_ = nullptr;
+  QComboBox* cbxIssue_ = nullptr;
+  QTreeWidget* lvwIssueQuick_ = nullptr;
+  QWidget* pnlSlowFill_ = nullptr;
+  QLabel* lblIssueCount_ = nullptr;
+  QCheckBox* chkZhuiJia_ = nullptr;
+  QLabel* msAd_ = nullptr;
+  QFrame* pnlChipHost_ = nullptr;
+  QFrame* pnlChipList_ = nullptr;
+  QTabWidget* tabKj_ = nullptr;
+  QPushButton* btnHeMai_ = nullptr;
+  QPushButton* btnTrace_ = nullptr;
+  QLabel* lblCorpInfo_ = nullptr;
+  QLabel* lblAgentInfo_ = nullptr;
+
+  QTimer TimerChip_;
+  QTimer tmr1_;
+  QTimer TimerLoop_;
+  QTimer TimerOnce_;
+  QTimer TimerKaiJiang_;
+};
+
+}  // namespace app

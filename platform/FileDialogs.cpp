@@ -1,0 +1,57 @@
+#include "platform/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace platform {
+
+namespace {
+TFileDialogHook* g_hook = nullptr;
+}
+
+TFileDialogHook::TFileDialogHook() : previous_(g_hook) { g_hook = this; }
+TFileDialogHook::~TFileDialogHook() { g_hook = previous_; }
+
+QString RunHookedDialog(const QString& caption, int* filterIndex) {
+  ++g_hook->shown_;
+  g_hook->lastCaption_ = caption;
+  const QString name = g_hook->next_.value_or(QString());
+  g_hook->next_.reset();
+  if (filterIndex && !name.isEmpty()) *filterIndex = g_hook->nextFilter_;
+  return name;
+}
+
+namespace {
+
+int IndexOfFilter(const QString& filters, const QString& chosen) {
+  const QStringList list = filters.split(";;");
+  const int i = list.indexOf(chosen);
+  return i < 0 ? 1 : i + 1;
+}
+
+QString FilterAt(const QString& filters, int* index) {
+  if (!index) return QString();
+  const QStringList list = filters.split(";;");
+  return (*index >= 1 && *index <= list.size()) ? list[*index - 1] : QString();
+}
+
+}  // namespace
+
+QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                     int* filterIndex) {
+  if (g_hook) return RunHookedDialog(caption, filterIndex);
+  QString selected = FilterAt(filter, filterIndex);
+  const QString name = QFileDialog::getOpenFileName(parent, caption, QString(), filter, &selected);
+  if (filterIndex && !name.isEmpty()) *filterIndex = IndexOfFilter(filter, selected);
+  return name;
+}
+
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                     int* filterIndex, const QString& suggested) {
+  if (g_hook) return RunHookedDialog(caption, filterIndex);
+  QString selected = FilterAt(filter, filterIndex);
+  const QString name = QFileDialog::getSaveFileName(parent, caption, suggested, filter, &selected);
+  if (filterIndex && !name.isEmpty()) *filterIndex = IndexOfFilter(filter, selected);
+  return name;
+}
+
+}  // namespace platform

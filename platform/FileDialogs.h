@@ -1,0 +1,43 @@
+// Open and save file dialogs. A test hook gives the next file name and filter
+// index so that no test blocks on a modal dialog.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// filter: Qt filter text ("文本文件 (*.txt);;所有文件 (*)"); filterIndex is
+// 1-based in and out. An empty result means the dialog was cancelled.
+QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                     int* filterIndex = nullptr);
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                     int* filterIndex = nullptr, const QString& suggested = QString());
+
+class TFileDialogHook {
+ public:
+  TFileDialogHook();
+  ~TFileDialogHook();
+  TFileDialogHook(const TFileDialogHook&) = delete;
+  TFileDialogHook& operator=(const TFileDialogHook&) = delete;
+
+  // The next dialog returns this name ("" = cancelled) and filter index.
+  void SetNext(const QString& fileName, int filterIndex = 1) {
+    next_ = fileName;
+    nextFilter_ = filterIndex;
+  }
+  int Shown() const { return shown_; }
+  const QString& LastCaption() const { return lastCaption_; }
+
+ private:
+  friend QString RunHookedDialog(const QString&, int*);
+  std::optional<QString> next_;
+  int nextFilter_ = 1;
+  int shown_ = 0;
+  QString lastCaption_;
+  TFileDialogHook* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// A scripted service for the client's windows: answers queued per command code,
+// and a record of what was sent. Asynchronous answers arrive on the event loop,
+// as the pool delivers them.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QTimer>
+#include <deque>
+
+#include "app/CommandChannel.h"
+
+class FakeChannel : public app::ICommandChannel {
+ public:
+  struct Sent {
+    QString code;
+    QString body;
+    int tag;
+  };
+
+  // Plain route answers; a code without answers fails like a dead post.
+  void QueuePlain(const QString& code, const QString& answer) { plain_[code].push_back(answer); }
+  // Asynchronous replies; a code without replies gets a transport failure.
+  void QueueAsync(const QString& code, const app::TServerReply& reply) {
+    async_[code].push_back(reply);
+  }
+  // Holds asynchronous replies back until Release() (late answers).
+  void SetHold(bool hold) { hold_ = hold; }
+  void Release() {
+    auto pending = std::move(held_);
+    held_.clear();
+    for (auto& f : pending) f();
+  }
+
+  std::optional<QString> SendPlain(const QString& code, const QString& body) override {
+    sent_.push_back({code, body, 0});
+    auto& q = plain_[code];
+    if (q.empty()) return std::nullopt;
+    const QString a = q.front();
+    if (q.size() > 1 || !sticky_.contains(code)) q.pop_front();
+    return a;
+  }
+  bool SendVerified(const QString& code, const QString& body, QString* answer) override {
+    const auto a = SendPlain(code, body);
+    if (answer) *answer = a.value_or(QString());
+    return a.has_value();
+  }
+  void PostAsync(const QString& code, const QString& body, int tag,
+                 app::TResultHandler handler) override {
+    sent_.push_back({code, body, tag});
+    app::TServerReply r;
+    auto& q = async_[code];
+    if (!q.empty()) {
+      r = q.front();
+      if (q.size() > 1 || !sticky_.contains(code)) q.pop_front();
+    }
+    r.tag = tag;
+    auto deliver = [handler, r] { handler(r); };
+    if (hold_)
+      held_.push_back(deliver);
+    else
+      QTimer::singleShot(0, deliver);
+  }
+  QByteArray FetchVerifyImage() override {
+    ++images_;
+    return QByteArray();
+  }
+
+  // The last answer of a code is given again and again.
+  void MakeSticky(const QString& code) { sticky_ << code; }
+  QList<Sent> SentOf(const QString& code) const {
+    QList<Sent> out;
+    for (const Sent& s : sent_)
+      if (s.code == code) out << s;
+    return out;
+  }
+  void ClearSent() { sent_.clear(); }
+  int Images() const { return images_; }
+
+  static app::TServerReply Ok(const QString& answer) {
+    app::TServerReply r;
+    r.success = true;
+    r.outerErrCode = "0000";
+    r.answerErrCode = "0000";
+    r.answerXml = answer;
+    return r;
+  }
+  static app::TServerReply Refused(const QString& desc) {
+    app::TServerReply r;
+    r.outerErrCode = "0000";
+    r.answerErrCode = "1001";
+    r.errDesc = desc;
+    return r;
+  }
+
+ private:
+  QHash<QString, std::deque<QString>> plain_;
+  QHash<QString, std::deque<app::TServerReply>> async_;
+  QList<Sent> sent_;
+  QStringList sticky_;
+  bool hold_ = false;
+  std::vector<std::function<void()>> held_;
+  int images_ = 0;
+};

@@ -1,0 +1,352 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "FakeChannel.h"
+#include "app/AppSettings.h"
+#include "app/TDmLot.h"
+#include "app/TUserBaseInfo.h"
+#include "app/TfrmMain.h"
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/MessageBox.h"
+
+using namespace app;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+QDateTime At(int h, int m, int s) { return QDateTime(QDate(2026, 12, 14), QTime(h, m, s)); }
+
+void WriteGbk(const QString& path, const QString& text) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  QStringEncoder gbk("GBK");
+  f.write(gbk(text));
+}
+
+// Quick issues of 23009 closing every ten minutes from 10:00, official close two
+// minutes later.
+QString QuickAnswer(int first = 0, int count = 4, const char* saleFlag = "0") {
+  QString a = "<Resp errcode=\"0000\">";
+  for (int i = first; i < first + count; ++i) {
+    const QDateTime close = At(10, 0, 0).addSecs(600LL * i);
+    a += QString(
+             "<expect lotid=\"23009\" expect=\"%1\" endtime=\"%2\" guanfangendtime=\"%3\" "
+             "issale=\"%4\"/>")
+             .arg(2026121401 + i)
+             .arg(close.toString("yyyy-MM-dd HH:mm:ss"),
+                  close.addSecs(120).toString("yyyy-MM-dd HH:mm:ss"), saleFlag);
+  }
+  return a + "</Resp>";
+}
+
+QString SlowAnswer(const QStringList& issues) {
+  QString a = "<Resp errcode=\"0000\"><list>";
+  for (const QString& i : issues)
+    a += QString(
+             "<row expect=\"%1\" allowbuy=\"1\" buyendtime=\"2026-12-15 19:30:00\" "
+             "upfileendtime=\"2026-12-15 18:00:00\"/>")
+             .arg(i);
+  return a + "</list></Resp>";
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    platform::SetDataFolder(dir_->path());
+    WriteGbk(dir_->filePath("user_http.dat"),
+             U("[System]\r\ncorpinfo=客服 400-1234\r\n[ulot]\r\n51=双色球\r\n23009=11选5\r\n"
+               "10401=重庆时时彩\r\n23529=超级大乐透\r\n"));
+    WriteGbk(dir_->filePath("instping.ini"),
+             U("[lottery]\r\nPreEnd_23009=3\r\nPreEnd_10401=25\r\n"));
+    channel_ = FakeChannel();
+    SetChannel(&channel_);
+    UserBaseInfo() = TUserBaseInfo();
+    UserBaseInfo().loggedIn = true;
+    UserBaseInfo().userName = "demo";
+    UserBaseInfo().password = "pw";
+    platform::TClock::Instance().SetNow(At(9, 50, 0));
+    platform::TClock::Instance().SetClockOffsetMs(0);
+    TfrmMain::SetLoginRunner([](const QString&, const QString&) { return -1; });
+  }
+  void cleanup() {
+    SetChannel(nullptr);
+    platform::TClock::Instance().UseSystemTime();
+  }
+
+  void startsWith23009AndShowsItsCountdown() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));
+    channel_.QueueAsync(
+        "8224", FakeChannel::Ok(U("<Resp errcode=\"0000\"><user money=\"￥1,234.5\"/></Resp>")));
+    channel_.QueueAsync("8230",
+                        FakeChannel::Ok("<Resp errcode=\"0000\"><q money=\"12.50\"/></Resp>"));
+    Window w(this);
+    QCOMPARE(w->CurrentLottery(), 23009);
+    QVERIFY(w->IsQuick());
+    QCOMPARE(w->PreCloseMinutes(), 3);
+    QCOMPARE(w->windowTitle(), U("购彩客户端 v8.40"));
+    QCOMPARE(Label(*w, "msAd"), U("欢迎使用《购彩客户端》，祝您早中大奖！"));
+    QCOMPARE(Label(*w, "lblCorpInfo"), QString("400-1234"));
+    QVERIFY(w->findChild<QPushButton*>("btnLotDlc")->isChecked());
+    QCOMPARE(channel_.SentOf("8201")[0].body,
+             QString("<trade lottype=\"23\" playtype=\"3\" expect=\"\" gettype=\"1\" />"));
+    QTRY_COMPARE(int(w->QuickIssues().size()), 4);
+    // 09:50:00, close 10:00:00, 3 pre-close minutes.
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("00:07:00"));
+    QCOMPARE(Label(*w, "lblIssue"), QString("2026121401"));
+    QCOMPARE(Label(*w, "lblIssueCaption"), U("第               期 投注 截止还有"));
+    QTRY_COMPARE(Label(*w, "lblUserBalance"), QString("1234.50"));
+    QTRY_COMPARE(Label(*w, "lblBonus"), QString("12.5"));
+    QCOMPARE(Label(*w, "lblUserName"), QString("demo"));
+  }
+
+  void countdownBeforeAndAfterTheClose() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 1)));
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(1, 1)));
+    Window w(this);
+    QTRY_COMPARE(int(w->QuickIssues().size()), 1);
+    platform::TClock& clock = platform::TClock::Instance();
+    // With 3 pre-close minutes and 2 min 30 s left the LED shows zeros.
+    clock.SetNow(At(9, 57, 30));
+    w->CountdownTick();
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("00:00:00"));
+    QVERIFY(w->findChild<QLabel*>("lblSeconds")->isHidden());
+    // After the close: seconds to the official close, with its own caption.
+    clock.SetNow(At(10, 0, 5));
+    w->CountdownTick();
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("115"));
+    QCOMPARE(Label(*w, "lblIssueCaption"), U("距               期 开奖时间 还有"));
+    QVERIFY(!w->findChild<QLabel*>("lblSeconds")->isHidden());
+    QCOMPARE(channel_.SentOf("8201").size(), 1);
+    // At the official close the issues are fetched again.
+    clock.SetNow(At(10, 2, 0));
+    w->CountdownTick();
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("0"));
+    QCOMPARE(channel_.SentOf("8201").size(), 2);
+    QTRY_COMPARE(w->QuickIssues()[0].issue, 2026121402);
+    QCOMPARE(Label(*w, "lblIssueCaption"), U("第               期 投注 截止还有"));
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("00:05:00"));
+  }
+
+  void serviceClockOffsetMovesTheCountdown() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 1)));
+    Window w(this);
+    QTRY_COMPARE(int(w->QuickIssues().size()), 1);
+    platform::TClock::Instance().SetClockOffsetMs(60900);  // the service is 60.9 s ahead
+    w->CountdownTick();
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("00:06:00"));
+    platform::TClock::Instance().SetClockOffsetMs(0);
+  }
+
+  void stoppedSaleShowsThePanel() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 2, "1")));
+    Window w(this);
+    QTRY_COMPARE(int(w->QuickIssues().size()), 2);
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("00:00:00"));
+    QVERIFY(!w->findChild<QLabel*>("pnlStopSale")->isHidden());
+  }
+
+  void ticksOnlyStayOnOpenIssues() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 3)));
+    Window w(this);
+    QTRY_COMPARE(int(w->QuickIssues().size()), 3);
+    auto* list = w->findChild<QTreeWidget*>("lvwIssueQuick");
+    QVERIFY(list->isHeaderHidden());
+    QCOMPARE(list->topLevelItem(0)->text(2), QString("10:00"));
+    platform::TClock::Instance().SetNow(At(9, 57, 30));  // issue 1 is inside its 3 minutes
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    QCOMPARE(Label(*w, "lblIssueCount"), QString("1"));
+    const QColor grey(0x88, 0x88, 0x88), red(0xAA, 0x22, 0x22), blue(0x22, 0x22, 0x88);
+    QCOMPARE(list->topLevelItem(0)->foreground(1).color(), grey);
+    QCOMPARE(list->topLevelItem(1)->foreground(1).color(), red);
+    QCOMPARE(list->topLevelItem(2)->foreground(1).color(), blue);
+    QCOMPARE(w->FirstOpenIssue(), 2026121402);
+    QCOMPARE(w->FirstUnclosedIssue(), 2026121401);
+  }
+
+  void preCloseMinutesFromSettings_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("25 stays") << 25 << 25;
+    QTest::newRow("26 is 2") << 26 << 2;
+    QTest::newRow("30 is 2") << 30 << 2;
+  }
+  void preCloseMinutesFromSettings() {
+    QFETCH(int, value);
+    QFETCH(int, minutes);
+    WriteGbk(dir_->filePath("instping.ini"),
+             QString("[lottery]\r\nPreEnd_23009=%1\r\n").arg(value));
+    Window w(this);
+    QCOMPARE(w->PreCloseMinutes(), minutes);
+  }
+
+  // The 8201 answer of the lottery the user has just left arrives late: it must
+  // change nothing.
+  void lateIssueAnswerOfThePreviousLotteryIsIgnored() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));            // 23009 at start
+    channel_.QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026144"})));  // 51
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 2)));        // 10401
+    channel_.SetHold(true);
+    Window w(this);
+    QVERIFY(w->SelectLottery(51, true, false));
+    QVERIFY(w->SelectLottery(10401, true, false));
+    QCOMPARE(w->CurrentLottery(), 10401);
+    auto* issues = w->findChild<QComboBox*>("cbxIssue");
+    channel_.Release();  // all three answers arrive now, two of them late
+    QCOMPARE(issues->count(), 0);
+    QVERIFY(w->findChild<QWidget*>("pnlSlowIssue")->isHidden());
+    QCOMPARE(int(w->QuickIssues().size()), 2);
+    QCOMPARE(w->QuickIssues()[0].lottery, 23009);  // the answer given for 10401's tag
+    QCOMPARE(channel_.SentOf("8201")[2].tag, 10401);
+    QCOMPARE(channel_.SentOf("8201")[2].body,
+             QString("<trade lottype=\"16\" playtype=\"3\" expect=\"\" gettype=\"1\" />"));
+  }
+
+  void slowLotteryShowsItsIssues() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));
+    channel_.QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026143", "2026144"})));
+    Window w(this);
+    QVERIFY(w->SelectLottery(23529, true, false));
+    auto* issues = w->findChild<QComboBox*>("cbxIssue");
+    QTRY_COMPARE(issues->count(), 2);
+    QCOMPARE(issues->currentText(), QString("2026144"));
+    QCOMPARE(Label(*w, "lblIssue"), QString("2026144"));
+    QCOMPARE(Label(*w, "lblSlowEndTime"), QString("2026-12-15 19:30"));
+    QCOMPARE(Label(*w, "lblIssueCaption"), U("第               期 投注 截止时间"));
+    QVERIFY(!w->findChild<QWidget*>("chkZhuiJia")->isHidden());
+    QVERIFY(w->findChild<QPushButton*>("btnLotOther")->isChecked());
+    QVERIFY(w->findChild<QPushButton*>("btnLotOther")->text().startsWith(U("超级大乐透")));
+    QCOMPARE(channel_.SentOf("8201")[1].body,
+             QString("<trade lottype=\"17\" playtype=\"3\" expect=\"\" gettype=\"1\" />"));
+  }
+
+  void unsupportedLotteryIsRefused() {
+    platform::TMessageBoxHook boxes;
+    Window w(this);
+    QVERIFY(!w->SelectLottery(52, true, false));
+    QVERIFY(!w->SelectLottery(52, false, false));
+    QVERIFY(!w->SelectLottery(0, true, false));
+    QCOMPARE(boxes.Texts(), QStringList({U("对不起，系统当前不支持该彩票玩法！")}));
+    QCOMPARE(w->CurrentLottery(), 23009);
+  }
+
+  void refusedLoginRestoresThePreviousLottery() {
+    UserBaseInfo().loggedIn = false;
+    Window w(this);
+    QCOMPARE(w->CurrentLottery(), 23009);
+    QCOMPARE(Label(*w, "lblUserName"), U("<未登录>"));
+    QCOMPARE(Label(*w, "lblUserBalance"), QString("-"));
+    QVERIFY(!w->SelectLottery(51, true, false));
+    QCOMPARE(w->CurrentLottery(), 23009);
+    QCOMPARE(w->findChild<QComboBox*>("cbxLotType")->currentText(), U("11选5"));
+  }
+
+  void listWithoutStartLotteriesSelectsNone() {
+    WriteGbk(dir_->filePath("user_http.dat"), U("[ulot]\r\n51=双色球\r\n52=福彩3D\r\n"));
+    Window w(this);
+    QCOMPARE(w->CurrentLottery(), 0);
+    QVERIFY(channel_.SentOf("8201").isEmpty());
+  }
+
+  void handedOverFileSelectsItsLottery() {
+    WriteGbk(dir_->filePath("user_http.dat"), U("[ulot]\r\n23009=11选5\r\n23528=七乐彩\r\n"));
+    Window w(this);
+    QSignalSpy spy(w.get(), &TfrmMain::importBetFile);
+    w->HandleImportMessage("lotid=3528;filename=/home/u/bets.txt");
+    QCOMPARE(w->CurrentLottery(), 23528);
+    QCOMPARE(w->PendingImport().fileName, QString("/home/u/bets.txt"));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].toInt(), 23528);
+  }
+
+  void noticesFillTheNoticeLine() {
+    channel_.QueueAsync("8229",
+                        FakeChannel::Ok(U("<Resp errcode=\"0000\"><ad><row adcontent=\"周末加奖\"/>"
+                                          "<row adcontent=\"系统维护\"/></ad></Resp>")));
+    Window w(this);
+    w->RequestNotices();
+    QTRY_COMPARE(Label(*w, "msAd"), U("周末加奖"));
+    QCOMPARE(w->NoticeLines(), QStringList({U("周末加奖"), U("系统维护")}));
+  }
+
+  void closingAsksFirst() {
+    platform::TMessageBoxHook boxes;
+    Window w(this);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(boxes.LastText(), U("确实要退出 [购彩客户端] 吗？"));
+    boxes.QueueAnswer(platform::TMsgAnswer::Yes);
+    QVERIFY(w->close());
+  }
+
+  void issueDisplayForms_data() {
+    QTest::addColumn<int>("lottery");
+    QTest::addColumn<int>("issue");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 23009 << 0 << "-";
+    QTest::newRow("11-of-5 long") << 23009 << 2026121401 << "2026121401";
+    QTest::newRow("11-of-5 old") << 23009 << 9090801 << "09090801";
+    QTest::newRow("ssc 10 digits") << 10401 << 2026121401 << "26121401";
+    QTest::newRow("ssc short") << 10401 << 261214023 << "261214023";
+    QTest::newRow("pool week") << 42 << 20261214 << U("周一 14");
+    QTest::newRow("kuai2") << 22402 << 261214005 << "261214-005";
+    QTest::newRow("slow") << 51 << 2026144 << "2026144";
+  }
+  void issueDisplayForms() {
+    QFETCH(int, lottery);
+    QFETCH(int, issue);
+    QFETCH(QString, text);
+    QCOMPARE(IssueDisplayText(lottery, issue), text);
+  }
+
+ private:
+  // The window as the program builds it: settings, data module, first show.
+  class Window {
+   public:
+    explicit Window(MainWindowTest* t) : dm_(&t->channel_) {
+      settings_ = std::make_unique<TAppSettings>();
+      w_ = std::make_unique<TfrmMain>(settings_.get(), &dm_);
+      w_->show();
+    }
+    ~Window() {
+      platform::TMessageBoxHook closeYes;
+      closeYes.QueueAnswer(platform::TMsgAnswer::Yes);
+      w_->close();
+    }
+    TfrmMain* operator->() { return w_.get(); }
+    TfrmMain& operator*() { return *w_; }
+    TfrmMain* get() { return w_.get(); }
+
+   private:
+    TDmLot dm_;
+    std::unique_ptr<TAppSettings> settings_;
+    std::unique_ptr<TfrmMain> w_;
+  };
+
+  static QString Label(TfrmMain& w, const char* name) {
+    auto* l = w.findChild<QLabel*>(name);
+    return l ? l->text() : QString("<no %1>").arg(name);
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  FakeChannel channel_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
