@@ -1,5 +1,6 @@
 #include "app/TfrmMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -174,8 +175,8 @@ void TfrmMain::BuildUi() {
       "#pnlIssue,#pnlChipHost,#pnlChipList{background:#fff;border:1px solid #d8c8a8;"
       "border-radius:6px;}"
       "#lblLotName{font-size:18px;font-weight:bold;color:#7e1212;}"
-      "#lblIssueCaption{font-size:14px;color:#333;}"
-      "#lblIssue{font-size:14px;font-weight:bold;color:#b3201f;}"
+      "#lblIssueCaption{font-size:16px;color:#333;}"
+      "#lblIssue{color:#b3201f;}"
       "#ledQuickEndTime{background:#111;color:#ff3b30;font-family:'DejaVu Sans Mono',monospace;"
       "font-size:26px;font-weight:bold;border-radius:4px;padding:2px 6px;}"
       "#pnlStopSale{background:#888;color:#fff;font-size:20px;font-weight:bold;"
@@ -317,6 +318,7 @@ QWidget* TfrmMain::BuildLotteryBar() {
   cbxLotType2_ = new QComboBox(bar);
   cbxLotType2_->setObjectName("cbxLotType2");
   cbxLotType2_->setFixedWidth(1);
+  cbxLotType2_->view()->setMinimumWidth(170);
   cbxLotType2_->setStyleSheet("QComboBox{border:none;background:transparent;}");
   h->addWidget(cbxLotType2_);
   connect(btnLotOther_, &QPushButton::clicked, this, [this] {
@@ -416,6 +418,10 @@ QWidget* TfrmMain::BuildIssuePanel() {
     if (!fillingList_ && column == 0) RecomputeTicks();
   });
   v->addWidget(lvwIssueQuick_, 1);
+  // Takes the list's room for slow lotteries, so their few lines stay together.
+  pnlSlowFill_ = new QWidget(panel);
+  pnlSlowFill_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  v->addWidget(pnlSlowFill_, 1);
 
   auto* countRow = new QHBoxLayout;
   countRow->addWidget(new QLabel(U("已选期数："), panel));
@@ -685,6 +691,28 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
   return true;
 }
 
+void TfrmMain::SetIssueText(const QString& text) {
+  lblIssue_->setText(text);
+  FitIssueLabel();
+}
+
+void TfrmMain::FitIssueLabel() {
+  // The issue sits in the blanks of the caption, right after its first
+  // character; a long issue number gets a smaller font rather than being cut.
+  lblIssueCaption_->ensurePolished();
+  const QFontMetrics fm(lblIssueCaption_->font());
+  const int x = fm.horizontalAdvance(lblIssueCaption_->text().left(1)) + 1;
+  const int w = fm.horizontalAdvance(lblIssueCaption_->text().mid(1, 15)) - 2;
+  QFont f = lblIssueCaption_->font();
+  f.setBold(true);
+  for (int px = 16; px >= 9; --px) {
+    f.setPixelSize(px);
+    if (QFontMetrics(f).horizontalAdvance(lblIssue_->text()) <= w) break;
+  }
+  lblIssue_->setFont(f);
+  lblIssue_->setGeometry(x, 0, w, lblIssueCaption_->height());
+}
+
 void TfrmMain::UpdateLotteryButtons() {
   bool fixed = false;
   for (QPushButton* b : {btnLotSsc_, btnLotSsq_, btnLotDlc_, btnLotJxSsc_, btnLotKl123_}) {
@@ -704,14 +732,12 @@ void TfrmMain::UpdateLotteryButtons() {
 void TfrmMain::LayoutIssueArea() {
   ledQuickEndTime_->setVisible(quick_);
   lvwIssueQuick_->setVisible(quick_);
+  pnlSlowFill_->setVisible(!quick_);
   lblSlowEndTime_->setVisible(!quick_);
   pnlSlowIssue_->setVisible(!quick_);
   lblIssueCaption_->setText(U(quick_ ? kCaptionQuick : kCaptionSlow));
   // lblIssue sits in the blanks of the caption, right after its first character.
-  const QFontMetrics fm(lblIssueCaption_->font());
-  const int x = fm.horizontalAdvance(lblIssueCaption_->text().left(1));
-  const int w = fm.horizontalAdvance(lblIssueCaption_->text().mid(1, 15));
-  lblIssue_->setGeometry(x, 0, w, 24);
+  FitIssueLabel();
   if (quick_) {
     preClose_ = settings_->PreEndMinutes(current_);
     RecomputeTicks();
@@ -784,7 +810,7 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
 }
 
 void TfrmMain::IssueChanged() {
-  lblIssue_->setText(cbxIssue_->currentText());
+  SetIssueText(cbxIssue_->currentText());
   ShowIssueDeadlines(cbxIssue_->currentText());
 }
 
@@ -897,7 +923,9 @@ void TfrmMain::ColourQuickRows(const QDateTime& now) {
 
 int TfrmMain::CurrentIssueIndex() const {
   if (quickIssues_.empty()) return -1;
-  const QDateTime now = platform::TClock::Instance().Now();
+  // Close times are the service's clock; comparing them with the machine's own
+  // clock would pick a closed issue on a machine in another time zone.
+  const QDateTime now = platform::TClock::Instance().ServiceNow();
   for (int i = 0; i < int(quickIssues_.size()); ++i)
     if (FromTimePoint(quickIssues_[i].endTime) > now) return i;
   return int(quickIssues_.size()) - 1;
@@ -935,7 +963,7 @@ void TfrmMain::CountdownTick(bool direct) {
   const int i = CurrentIssueIndex();
   if (i != selectedQuick_ || direct) {
     selectedQuick_ = i;
-    lblIssue_->setText(IssueDisplayText(current_, quickIssues_[i].issue));
+    SetIssueText(IssueDisplayText(current_, quickIssues_[i].issue));
     tickCount_ = 0;
     TimerKaiJiang_.start();
     ScrollQuickList(clock.ServiceNow());
@@ -949,7 +977,11 @@ void TfrmMain::CountdownTick(bool direct) {
   ledQuickEndTime_->setVisible(!view.stopped);
   if (view.stopped) return;
   ++tickCount_;
-  lblIssueCaption_->setText(U(view.afterClose ? kCaptionAfter : kCaptionQuick));
+  const QString caption = U(view.afterClose ? kCaptionAfter : kCaptionQuick);
+  if (lblIssueCaption_->text() != caption) {
+    lblIssueCaption_->setText(caption);
+    FitIssueLabel();
+  }
   lblSeconds_->setVisible(view.afterClose);
   ledQuickEndTime_->setFixedWidth(view.ledWidth == 144 ? 144 : 72);
   if (view.refetch && !quickPending_) RefreshQuickIssues();

@@ -100,6 +100,8 @@ class TfrmMain : public QMainWindow {
   void HandleCommandLineImport();
   void LayoutIssueArea();
   void UpdateLotteryButtons();
+  void SetIssueText(const QString& text);
+  void FitIssueLabel();
   void FillQuickIssueList();
   void ColourQuickRows(const QDateTime& serviceNow);
   void ScrollQuickList(const QDateTime& serviceNow);
@@ -160,6 +162,7 @@ class TfrmMain : public QMainWindow {
   QFrame* pnlSlowIssue_ = nullptr;
   QComboBox* cbxIssue_ = nullptr;
   QTreeWidget* lvwIssueQuick_ = nullptr;
+  QWidget* pnlSlowFill_ = nullptr;
   QLabel* lblIssueCount_ = nullptr;
   QCheckBox* chkZhuiJia_ = nullptr;
   QLabel* msAd_ = nullptr;

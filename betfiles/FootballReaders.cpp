@@ -32,7 +32,7 @@ std::string GroupsToCompact(std::string_view s, std::string_view results) {
     else if (inside.size() == 1)
       bet += inside;
     else
-      bet += "(" + inside + ")";
+      bet.append("(").append(inside).append(")");
     i = close + 1;
   }
   return bet;
@@ -153,7 +153,7 @@ void PoolTouzhushi(TReadContext& ctx) {
       if (item.empty())
         bet += '#';
       else if (item.size() == 2 || item.size() == 3)
-        bet += "(" + std::string(item) + ")";
+        bet.append("(").append(item).append(")");
       else
         bet += item;
     }
@@ -362,7 +362,7 @@ std::string CompactItems(const std::vector<std::string_view>& items) {
     else if (item.size() == 1)
       bet += item;
     else
-      bet += "(" + std::string(item) + ")";
+      bet.append("(").append(item).append(")");
   }
   return bet;
 }

@@ -30,7 +30,7 @@ std::string PaddedNumbers(const std::vector<std::string_view>& numbers) {
     const std::string_view n = TrimView(raw);
     if (n.empty()) continue;
     if (!bet.empty()) bet += ' ';
-    bet += TwoDigits(n);
+    AppendTwoDigits(bet, n);
   }
   return bet;
 }
@@ -202,7 +202,7 @@ void NumberYangguang(TReadContext& ctx) {
   auto endNumber = [&]() {
     if (number.empty()) return;
     if (!bet.empty()) bet += ' ';
-    bet += TwoDigits(number);
+    AppendTwoDigits(bet, number);
     number.clear();
   };
   auto endBet = [&]() {
@@ -333,7 +333,7 @@ void NumberCaizun(TReadContext& ctx) {
         std::size_t j = i;
         while (j < t.size() && IsDigit(t[j])) ++j;
         if (!bet.empty()) bet += ' ';
-        bet += TwoDigits(t.substr(i, j - i));
+        AppendTwoDigits(bet, t.substr(i, j - i));
         i = j;
       } else {
         if (t[i] == '+') bet += bet.empty() ? "+" : " +";

@@ -32,9 +32,10 @@ class TStartMark {
   bool started_ = false;
 };
 
-// Two-digit form of a number: one digit gets a leading "0".
-inline std::string TwoDigits(std::string_view number) {
-  return number.size() == 1 ? "0" + std::string(number) : std::string(number);
+// The two-digit form of a number: one digit gets a leading "0".
+inline void AppendTwoDigits(std::string& out, std::string_view number) {
+  if (number.size() == 1) out += '0';
+  out.append(number);
 }
 
 }  // namespace betfiles

@@ -196,7 +196,12 @@ void TdgThread::Start(std::unique_ptr<TdgThread> thread) {
 }
 
 void TdgThread::Execute() {
-  reply_ = dg_->Exchange(*request_);
+  try {
+    reply_ = dg_->Exchange(*request_);
+  } catch (...) {
+    // Out of memory or the like: the handler still hears of the failure.
+    reply_ = std::make_shared<TdgMsgXml>(manager_.Settings().key);
+  }
   try {
     if (auto* ui = manager_.Settings().dispatcher)
       ui->RunOnUiThreadAndWait([this] { Deliver(); });

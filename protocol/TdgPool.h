@@ -26,7 +26,6 @@
 namespace protocol {
 
 inline constexpr char kPoolBusyText[] = "服务器太忙！请稍候再试!";
-inline constexpr char kPoolWaitFailedText[] = "服务器太忙";
 
 // The user-interface side of the pool: the Qt application implements it with
 // queued invocation, tests with a plain loop.
@@ -52,7 +51,13 @@ struct PoolSettings {
   std::string serviceUrl;
   std::string verifyImageUrl;
   SigningKey key;
+  // Where result handlers run; without one they run on the worker thread
+  // (command-line tools). The pool must then be freed on the same thread
+  // that runs the dispatcher's work.
   IUiDispatcher* dispatcher = nullptr;
+  // How long Acquire waits for a connection when all are taken. While the
+  // user-interface thread waits here, workers cannot deliver to it, so only
+  // connections held by synchronous users on other threads can come back.
   std::chrono::milliseconds acquireWait{10000};
   size_t maxConnections = 10;
   HttpTimeouts timeouts;

@@ -39,15 +39,17 @@ PY
 
 run() {
   local name=$1; shift
-  local bytes lines
+  local bytes lines wall user sys rss
   bytes=$(stat -c %s "$WORK/$name")
   /usr/bin/time -v "$BETCLI" import "$@" "$WORK/$name" >"$WORK/out" 2>"$WORK/time"
   lines=$(wc -l <"$WORK/out")
-  local wall rss
   wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time")
+  user=$(sed -n 's/.*User time (seconds): //p' "$WORK/time")
+  sys=$(sed -n 's/.*System time (seconds): //p' "$WORK/time")
   rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/time")
-  printf '%-10s %9d bytes  %8d bets out  wall %s  peak RSS %d kB (%.2f x file)\n' \
-    "$name" "$bytes" "$lines" "$wall" "$rss" "$(awk -v r="$rss" -v b="$bytes" 'BEGIN { print r * 1024 / b }')"
+  printf '%-10s %9d bytes %8d bets out  wall %s  cpu %ss user + %ss sys  peak RSS %d kB (%.2f x file)\n' \
+    "$name" "$bytes" "$lines" "$wall" "$user" "$sys" "$rss" \
+    "$(awk -v r="$rss" -v b="$bytes" 'BEGIN { print r * 1024 / b }')"
 }
 
 run dlc.txt --lottery 23009 --filter 1
