@@ -151,8 +151,11 @@ int64_t TP3LotFunc::CountBets(std::string_view betText, int32_t lotteryType) {
     return 0;
   }
   if (c0 == 'H') {
-    if (TStrFunc::Trim(play.numbers).empty()) return 0;
-    return TStrFunc::CountChar(play.numbers, ',') + 1;
+    // One bet per chosen value: each must be a number, and one written twice
+    // is still one choice.
+    bool chosen[256];
+    if (!rules_detail::ParseSumSet(play.numbers, chosen)) return 0;
+    return std::count(std::begin(chosen), std::end(chosen), true);
   }
   if (c0 == 'S') {
     if (play.code.size() > 2) return 0;
