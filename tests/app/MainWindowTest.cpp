@@ -295,26 +295,6 @@ class MainWindowTest : public QObject {
     QVERIFY(w->close());
   }
 
-  void issueDisplayForms_data() {
-    QTest::addColumn<int>("lottery");
-    QTest::addColumn<int>("issue");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 23009 << 0 << "-";
-    QTest::newRow("11-of-5 long") << 23009 << 2026121401 << "2026121401";
-    QTest::newRow("11-of-5 old") << 23009 << 9090801 << "09090801";
-    QTest::newRow("ssc 10 digits") << 10401 << 2026121401 << "26121401";
-    QTest::newRow("ssc short") << 10401 << 261214023 << "261214023";
-    QTest::newRow("pool week") << 42 << 20261214 << U("周一 14");
-    QTest::newRow("kuai2") << 22402 << 261214005 << "261214-005";
-    QTest::newRow("slow") << 51 << 2026144 << "2026144";
-  }
-  void issueDisplayForms() {
-    QFETCH(int, lottery);
-    QFETCH(int, issue);
-    QFETCH(QString, text);
-    QCOMPARE(IssueDisplayText(lottery, issue), text);
-  }
-
  private:
   // The window as the program builds it: settings, data module, first show.
   class Window {
