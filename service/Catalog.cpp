@@ -335,11 +335,17 @@ Draw DrawOf(const Issue& issue) {
       }
       std::sort(got.begin(), got.end());
       std::string s;
-      for (int n : got) s += (s.empty() ? "" : " ") + Fmt("%02lld", n);
+      for (int n : got) {
+        if (!s.empty()) s += ' ';
+        s += Fmt("%02lld", n);
+      }
       return s;
     };
     d.code = zone(lot.picks, lot.maxNo);
-    if (lot.picks2 > 0) d.code += "+" + zone(lot.picks2, lot.max2);
+    if (lot.picks2 > 0) {
+      d.code += '+';
+      d.code += zone(lot.picks2, lot.max2);
+    }
     d.ballCode = d.code;
   } else {
     for (const Match& m : MatchesOf(issue)) {
@@ -437,7 +443,9 @@ std::string FixedPoint(int64_t value, int decimals) {
   bool neg = value < 0;
   uint64_t v = neg ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
   uint64_t whole = v / 10000, frac = v % 10000;
-  std::string out = (neg ? "-" : "") + std::to_string(whole);
+  std::string out;
+  if (neg) out += '-';
+  out += std::to_string(whole);
   if (decimals > 0) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%04llu", static_cast<unsigned long long>(frac));

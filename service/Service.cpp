@@ -437,6 +437,7 @@ Answer Service::Buy(const Request& r) {
   int64_t totalFixed = total * 10000;
 
   Db& db = Conn();
+  std::lock_guard<std::mutex> writer(writeMutex_);
   Transaction tx(db);
   int64_t balance = BalanceOf(db, u->id);
   if (balance < totalFixed) {
@@ -546,6 +547,7 @@ Answer Service::BuySingleMatch(const Request& r) {
   if (!total || *total != *allPay) return Fail("2011", "对不起，投注金额与方案金额不符！");
   int64_t fixed = *total * 10000;
   Db& db = Conn();
+  std::lock_guard<std::mutex> writer(writeMutex_);
   Transaction tx(db);
   int64_t balance = BalanceOf(db, u->id);
   if (balance < fixed) return Fail("2012", "对不起，您的帐户余额不足！");
@@ -576,6 +578,7 @@ void Service::AdvanceChases() {
     auto st = db.Prepare("SELECT 1 FROM chases WHERE state=0 LIMIT 1");
     if (!st.Step()) return;
   }
+  std::lock_guard<std::mutex> writer(writeMutex_);
   Transaction tx(db);
   AdvanceChasesLocked(db, Now());
   tx.Commit();

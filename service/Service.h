@@ -103,6 +103,9 @@ class Service {
 
   Settings settings_;
   BetCounter counter_;
+  // Writers queue here in arrival order instead of polling SQLite's write
+  // lock, whose back-off sleeps make the slowest purchase wait for seconds.
+  std::mutex writeMutex_;
   std::atomic<int64_t> offset_{0};
 
   struct SessionState {

@@ -39,9 +39,17 @@ std::string XmlEscape(std::string_view text) {
 }
 
 std::string Open(std::string_view name, const Attrs& attrs) {
-  std::string out = "<" + std::string(name);
-  for (const auto& [k, v] : attrs) out += " " + k + "=\"" + XmlEscape(v) + "\"";
-  return out + ">";
+  std::string out = "<";
+  out += name;
+  for (const auto& [k, v] : attrs) {
+    out += ' ';
+    out += k;
+    out += "=\"";
+    out += XmlEscape(v);
+    out += '"';
+  }
+  out += '>';
+  return out;
 }
 
 std::string Element(std::string_view name, const Attrs& attrs) {
