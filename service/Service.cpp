@@ -1159,7 +1159,10 @@ Answer Service::IssueWindow(const Request& r) {
   if (!from || !to || *to < *from) return Fail("2013", "对不起，查询时间错误！");
   if (*to - *from > 400LL * 86400) *to = *from + 400LL * 86400;
   int64_t now = Now();
-  bool drawnOnly = r.Attr("type") == "1" && r.Attr("flag") == "1";
+  // type 1 / flag 1 asks for the draws of a past window (newest first); a
+  // window that starts now or later can only mean the schedule to come, which
+  // is what every other type and flag give (in time order).
+  bool drawnOnly = r.Attr("type") == "1" && r.Attr("flag") == "1" && *from < now - 600;
   std::vector<Issue> list = IssuesBetween(*lot, *from, *to, 5000);
   std::string rows;
   auto add = [&](const Issue& is) {
