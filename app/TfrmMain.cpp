@@ -28,6 +28,8 @@
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
+#include "engine/LotInfoFile.h"
+#include "engine/TLotBuyBase.h"
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
@@ -49,17 +51,7 @@ std::function<int(const QString&, const QString&)> g_loginRunner;
 
 QColor FromBgr(int bgr) { return QColor(bgr & 255, (bgr >> 8) & 255, (bgr >> 16) & 255); }
 
-QString Pad(int v, int width) { return QString("%1").arg(v, width, 10, QChar('0')); }
-
 }  // namespace
-
-bool IsQuickLotteryType(int lot) {
-  static const int kQuick[] = {10202, 10401, 13001, 20108, 20210, 20406,
-                               20810, 21406, 21407, 22402, 23009, 23105};
-  for (int q : kQuick)
-    if (q == lot) return true;
-  return false;
-}
 
 int DrawPageOf(int lot) {
   switch (lot) {
@@ -81,40 +73,7 @@ int DrawPageOf(int lot) {
 }
 
 QString IssueDisplayText(int lot, int issue) {
-  if (issue <= 0) return "-";
-  const int q = issue / 1000, r = issue % 1000, h = issue / 100, s = issue % 100;
-  switch (lot) {
-    case 41:
-      return Pad(issue, 6);
-    case 42: {
-      const QDate d = QDate::fromString(QString::number(issue), "yyyyMMdd");
-      static const char* kDays[] = {"日", "一", "二", "三", "四", "五", "六"};
-      const QString day = d.isValid() ? U(kDays[d.dayOfWeek() % 7]) : QString();
-      return U("周") + day + " " + Pad(s, 2);
-    }
-    case 10202:
-    case 20810:
-      return QString::number(h) + Pad(s, 2);
-    case 10401: {
-      const QString t = QString::number(issue).size() == 10 ? QString::number(h) + Pad(s, 2)
-                                                            : "20" + Pad(q, 6) + Pad(r, 3);
-      return t.mid(2);
-    }
-    case 13001:
-      return ("20" + Pad(q, 6) + Pad(r, 3)).mid(2);
-    case 20406:
-      return Pad(issue, 8);
-    case 21406:
-    case 23009:
-    case 23105:
-      return issue > 2009090900 ? QString::number(h) + Pad(s, 2) : Pad(issue, 8);
-    case 21407:
-      return QString::number(h).mid(2, 6) + "K0" + Pad(s, 2);
-    case 22402:
-      return Pad(q, 6) + "-" + Pad(r, 3);
-    default:
-      return QString::number(issue);
-  }
+  return QString::fromStdString(TLotBuyBase::IssueDisplayText(lot, issue));
 }
 
 void TfrmMain::SetLoginRunner(std::function<int(const QString&, const QString&)> runner) {
@@ -622,11 +581,11 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
   const int i = cbxLotType_->findData(lot);
   if (i >= 0) cbxLotType_->setCurrentIndex(i);
   lblLotName_->setText(settings_->LotteryName(lot));
-  quick_ = IsQuickLotteryType(lot);
+  quick_ = TLotBuyBase::IsQuickLottery(lot);
   selectedQuick_ = -1;
   quickIssues_.clear();
   lotInfo_ = TLotInfoSet();
-  TDmLot::LoadLotteryInfo(lot, &lotInfo_);
+  LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
   tabKj_->setCurrentIndex(DrawPageOf(lot));
   LayoutIssueArea();
   pnlSlowIssue_->setVisible(!quick_);
@@ -667,12 +626,12 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
       const int i = cbxLotType_->findData(lot);
       if (i >= 0) cbxLotType_->setCurrentIndex(i);
       lblLotName_->setText(settings_->LotteryName(lot));
-      quick_ = IsQuickLotteryType(lot);
+      quick_ = TLotBuyBase::IsQuickLottery(lot);
       selectedQuick_ = -1;
       quickIssues_.clear();
       lvwIssueQuick_->clear();
       lotInfo_ = TLotInfoSet();
-      TDmLot::LoadLotteryInfo(lot, &lotInfo_);
+      LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
     }
     tabKj_->setCurrentIndex(DrawPageOf(lot));
     LayoutIssueArea();

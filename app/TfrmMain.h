@@ -30,8 +30,6 @@ struct TServerReply;
 QString IssueDisplayText(int lotteryType, int issue);
 // The draw page of a lottery: 0 quick digit draws, 1 football odds, 2 slow draws.
 int DrawPageOf(int lotteryType);
-// The high-frequency lotteries.
-bool IsQuickLotteryType(int lotteryType);
 
 struct TPendingImport {
   int lotteryType = 0;

@@ -40,8 +40,10 @@ echo "client data folder: $RUN_DIR/data"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "no display: starting betdesk off screen once (open it with: xvfb-run bash scripts/run)"
   QT_QPA_PLATFORM=offscreen BETDESK_STARTUP_PROBE=1 "$BETDESK" --data-dir "$RUN_DIR/data"
+  echo "${BETSVC_LOGIN:-demo login: demo (the password was printed when the service database was created)}"
   exit 0
 fi
 nohup "$BETDESK" --data-dir "$RUN_DIR/data" >"$RUN_DIR/betdesk.log" 2>&1 </dev/null &
-echo "betdesk is open (pid $!); log in with the demo login printed by start-betsvc above."
+echo "betdesk is open (pid $!)."
+echo "${BETSVC_LOGIN:-demo login: demo (the password was printed when the service database was created)}"
 echo "The verification code is the number shown in the picture of the login window."

@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "service/Catalog.h"
 #include "service/Password.h"
 #include "service/Service.h"
 
@@ -57,6 +58,48 @@ std::string SeedDemo(const std::string& dbPath, int64_t now) {
     db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES(?,?)")
         .Bind(1, k)
         .Bind(2, v)
+        .Run();
+  }
+  // Two purchases, so that the record windows have something to show.
+  struct Demo {
+    int serviceNo;
+    const char* bets;
+    int64_t bets_count, multiple;
+  };
+  int64_t balance = 10000LL * 10000;
+  for (const Demo& d :
+       {Demo{3, "01 02 03 04 05 06+07", 1, 2}, Demo{23, "R5|01 02 03 04 05", 1, 1}}) {
+    const LotteryDef* lot = FindLottery(d.serviceNo);
+    auto open = OpenIssues(*lot, now, 1);
+    if (open.empty()) continue;
+    int64_t money = 2 * d.bets_count * d.multiple;
+    db.Prepare(
+          "INSERT INTO plans(user_id, service_no, playtype, expect, bets, zhushu, beishu, "
+          "allmoney, addtime, state, wtype, title, content) VALUES(?,?,1,?,?,?,?,?,?,12,1,?,?)")
+        .Bind(1, id)
+        .Bind(2, d.serviceNo)
+        .Bind(3, open[0].expect)
+        .Bind(4, d.bets)
+        .Bind(5, d.bets_count)
+        .Bind(6, d.multiple)
+        .Bind(7, money)
+        .Bind(8, now)
+        .Bind(9, "客户端合买代购")
+        .Bind(10, "客户端合买代购")
+        .Run();
+    int64_t plan = db.LastInsertId();
+    balance -= money * 10000;
+    db.Prepare("UPDATE users SET balance=? WHERE id=?").Bind(1, balance).Bind(2, id).Run();
+    db.Prepare(
+          "INSERT INTO ledger(user_id, addtime, inout, amount, balance_after, kind, memo, plan_id) "
+          "VALUES(?,?,1,?,?,?,?,?)")
+        .Bind(1, id)
+        .Bind(2, now)
+        .Bind(3, money * 10000)
+        .Bind(4, balance)
+        .Bind(5, "彩票投注")
+        .Bind(6, std::string("投注 ") + lot->name + " 第 " + open[0].expect + " 期")
+        .Bind(7, plan)
         .Run();
   }
   tx.Commit();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/GbkCodec.h"
+#include "engine/TLotBuyBase.h"
 #include "service/BetCount.h"
 #include "service/Captcha.h"
 #include "service/Catalog.h"
@@ -50,25 +51,6 @@ std::optional<int64_t> ParseMoney(const std::string& s) {
   auto f = ToInt(frac);
   if (!f || *f < 0) return std::nullopt;
   return *w * 10000 + *f;
-}
-
-// The client's LotteryType for a service number and play number.
-int LotteryTypeOf(int serviceNo, int play) {
-  switch (serviceNo) {
-    case 1:
-      return (play == 5 || play == 6 || play == 12) ? 19 : 11;
-    case 5:
-      return (play == 7 || play == 8) ? 35 : 33;
-    default:
-      break;
-  }
-  static const std::map<int, int> kTable = {
-      {2, 18},     {3, 51},     {4, 10022},  {6, 52},     {7, 23525},  {8, 23528},  {9, 10202},
-      {10, 20108}, {11, 16},    {13, 20303}, {14, 21304}, {16, 10401}, {17, 23529}, {18, 23526},
-      {19, 23502}, {20, 20210}, {21, 22402}, {22, 20810}, {23, 23009}, {24, 20406}, {25, 41},
-      {26, 21407}, {27, 42},    {28, 20703}, {29, 23105}, {31, 13001}};
-  auto it = kTable.find(serviceNo);
-  return it == kTable.end() ? 0 : it->second;
 }
 
 bool IsRowFormLottery(int serviceNo) {
@@ -379,7 +361,7 @@ Answer Service::Buy(const Request& r) {
   const LotteryDef* lot = svc ? FindLottery(static_cast<int>(*svc)) : nullptr;
   if (!lot) return Fail("2001", "对不起，系统当前不支持该彩票玩法！");
   int play = static_cast<int>(IntOr(r.Attr("playtype"), 1));
-  int lotteryType = LotteryTypeOf(lot->serviceNo, play);
+  int lotteryType = TLotBuyBase::LotteryTypeOfServiceNo(lot->serviceNo, play);
   std::string bets = r.Attr("fileorcode");
   auto zhushu = ToInt(r.Attr("zhushu"));
   auto allmoney = ToInt(r.Attr("allmoney"));
@@ -1159,7 +1141,10 @@ Answer Service::IssueWindow(const Request& r) {
   if (!from || !to || *to < *from) return Fail("2013", "对不起，查询时间错误！");
   if (*to - *from > 400LL * 86400) *to = *from + 400LL * 86400;
   int64_t now = Now();
-  bool drawnOnly = r.Attr("type") == "1" && r.Attr("flag") == "1";
+  // type 1 / flag 1 asks for the draws of a past window (newest first); a
+  // window that starts now or later can only mean the schedule to come, which
+  // is what every other type and flag give (in time order).
+  bool drawnOnly = r.Attr("type") == "1" && r.Attr("flag") == "1" && *from < now - 600;
   std::vector<Issue> list = IssuesBetween(*lot, *from, *to, 5000);
   std::string rows;
   auto add = [&](const Issue& is) {

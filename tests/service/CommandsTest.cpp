@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "tests/service/Fixture.h"
@@ -196,6 +197,34 @@ TEST_F(CommandsTest, ChangesPasswordAndContactData) {
   EXPECT_EQ(Balance("alice"), "");
   Reply bal = client_->Send("8224", "<user " + Cred("alice", "n3wpass") + " />");
   EXPECT_NE(bal.answer.find("1000.00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace betsvc::testing
+
+namespace betsvc::testing {
+namespace {
+
+TEST_F(CommandsTest, IssueWindowGivesPastDrawsOrTheScheduleToCome) {
+  const LotteryDef& dlc = *FindLottery(23);
+  int64_t now = service_->Now();
+  std::string cur = OpenIssues(dlc, now, 1).at(0).expect;
+  for (auto [type, flag] : {std::pair{1, 1}, std::pair{0, 0}}) {
+    // The chase dialog's schedule: the next seven days, in time order.
+    std::vector<std::string> schedule;
+    ASSERT_TRUE(client_->Pooler().QueryIssueList(
+        23, ServiceTimeText(now), ServiceTimeText(now + 7 * 86400), type, flag, schedule));
+    ASSERT_GT(schedule.size(), 600u);
+    EXPECT_EQ(schedule[0], cur);
+    EXPECT_TRUE(std::is_sorted(schedule.begin(), schedule.end()));
+  }
+  // The draw list of the day so far: drawn issues only, newest first.
+  std::vector<std::string> drawn;
+  ASSERT_TRUE(client_->Pooler().QueryIssueList(23, ServiceTimeText(now - 86400),
+                                               ServiceTimeText(now), 1, 1, drawn));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0], RecentDraws(dlc, now, 1).at(0).expect);
+  EXPECT_TRUE(std::is_sorted(drawn.rbegin(), drawn.rend()));
 }
 
 }  // namespace

@@ -150,5 +150,27 @@ TEST_F(ReliabilityTest, NoCommittedPurchaseIsLostWhenTheServerIsKilled) {
   EXPECT_EQ(sums.Int(2), sums.Int(0)) << "the ledger adds up to the balance";
 }
 
+TEST_F(ReliabilityTest, DemonstrationDataLogsInAndAddsUp) {
+  std::string db = (dir_ / "demo.db").string();
+  std::string password = SeedDemo(db, time(nullptr));
+  EXPECT_GE(password.size(), 8u);
+  EXPECT_THROW(SeedDemo(db, time(nullptr)), DbError) << "seeding twice would add a second demo";
+  Process svc(db, key_);
+  ASSERT_GT(svc.Port(), 0);
+  Client c(svc.Port(), kKey);
+  Reply records = c.Send("8214", protocol::commands::OrderRecords("demo", password, 0, 7, 1));
+  EXPECT_EQ(records.Rows().size(), 2u) << records.answer;
+  std::string amount = protocol::MoneyAmountText(
+      c.Plain("8224", protocol::commands::Balance("demo", password)).value_or(""));
+  Db check(db);
+  auto st = check.Prepare(
+      "SELECT balance, (SELECT SUM(CASE inout WHEN 2 THEN amount ELSE -amount END) FROM ledger) "
+      "FROM users WHERE username='demo'");
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Int(1), st.Int(0));
+  EXPECT_EQ(amount, FixedPoint(st.Int(0)));
+  EXPECT_NE(c.Send("8229", protocol::commands::Notices(true)).Rows().size(), 0u);
+}
+
 }  // namespace
 }  // namespace betsvc::testing
