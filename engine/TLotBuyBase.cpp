@@ -94,6 +94,17 @@ int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& inf
   return total;
 }
 
+int64_t TLotBuyBase::SplitPickSingles(std::string_view betText, const TLotInfoSet& info,
+                                      std::vector<std::string>& lines, int64_t limit,
+                                      std::string* error) {
+  // A text that is not a bet has no single bets to write.
+  if (CountBets(betText, info) == 0) return 0;
+  TPickSplit split = PickSplitOf(betText, info.id, info.picks);
+  if (split.positional) return PositionalSingles(betText, info.id, lines, limit, error);
+  return TLtcLotFunc::SplitListToSingles({std::string(TStrFunc::Trim(betText))}, split.picks, lines,
+                                         info.picks2, limit, error);
+}
+
 int64_t TLotBuyBase::CountCodes(std::string_view betText, const TLotInfoSet& info) {
   if (info.kind == 1) {
     switch (info.id) {
