@@ -34,19 +34,35 @@ std::optional<std::string> RequestSid(std::string_view xml) {
 
 }  // namespace
 
+namespace {
+
+std::string FormDigest(std::string_view payload, const SigningKey& key, DigestCase digestCase) {
+  std::string digest = Md5Hex(payload, key.Bytes());
+  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
+  return digest;
+}
+
+}  // namespace
+
 std::vector<std::string> SignedFormLines(std::string_view payload, const SigningKey& key,
                                          DigestCase digestCase) {
-  std::string signedText;
-  signedText.reserve(payload.size() + key.Bytes().size());
-  signedText.append(payload).append(key.Bytes());
-  std::string digest = Md5Hex(signedText);
-  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
-  return {"message=" + UrlEscape(payload), "checkor=" + digest};
+  std::vector<std::string> lines(2);
+  lines[0].append("message=");
+  AppendUrlEscaped(lines[0], payload);
+  lines[1] = "checkor=" + FormDigest(payload, key, digestCase);
+  return lines;
 }
 
 std::string SignedFormBody(std::string_view payload, const SigningKey& key, DigestCase digestCase) {
-  auto lines = SignedFormLines(payload, key, digestCase);
-  return lines[0] + "&" + lines[1];
+  std::string digest = FormDigest(payload, key, digestCase);
+  std::string out;
+  // Most Base64 characters pass the escaping as they are; "+", "/" and "="
+  // take three bytes each.
+  out.reserve(payload.size() + payload.size() / 4 + 64);
+  out.append("message=");
+  AppendUrlEscaped(out, payload);
+  out.append("&checkor=").append(digest);
+  return out;
 }
 
 SignedRequest VerifySignedRequest(std::string_view formBody, const SigningKey& key) {
@@ -74,7 +90,7 @@ SignedRequest VerifySignedRequest(std::string_view formBody, const SigningKey& k
     r.error = "the form lacks the message or checkor field";
     return r;
   }
-  if (!SameDigest(checkor, Md5Hex(message + key.Bytes()))) {
+  if (!SameDigest(checkor, Md5Hex(message, key.Bytes()))) {
     r.error = "checkor does not match the message";
     return r;
   }
@@ -99,8 +115,7 @@ std::string BuildSignedReply(std::string_view answerXml, const SigningKey& key,
                              std::string_view errcode, std::string_view errdesc,
                              DigestCase digestCase) {
   std::string payload = EncodePayload(Utf8ToWire(answerXml));
-  std::string digest = Md5Hex(payload + key.Bytes());
-  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
+  std::string digest = FormDigest(payload, key, digestCase);
   std::string out;
   out.reserve(payload.size() + 160);
   out.append("<?xml version=\"1.0\" encoding=\"gbk\"?><Msg errcode=\"");

@@ -85,6 +85,9 @@ TEST(Payload, DamagedPayloadsAreRefused) {
        "Base64: Incorrect string format"},
       {"character outside the alphabet", "ab!d", "Base64: Incorrect string format"},
       {"padding in the middle", "YQ==YWJj", "Base64: Incorrect string format"},
+      {"data after padding", "YWJjYQ=j", "Base64: Incorrect string format"},
+      {"three padding characters", "YWJja===", "Base64: Incorrect string format"},
+      {"padding only", "====", "Base64: Incorrect string format"},
       {"not a zlib stream", Base64Encode("plain text, not compressed"), nullptr},
       {"truncated zlib stream", Base64Encode(Deflate("hello world hello world").substr(0, 8)),
        nullptr},
@@ -100,6 +103,25 @@ TEST(Payload, DamagedPayloadsAreRefused) {
       }
     }
   }
+}
+
+// The compressor and decompressor are kept between messages: neither a large
+// earlier message nor a refused stream may change the next result.
+TEST(Payload, EarlierMessagesLeaveNoTrace) {
+  std::string big;
+  for (int i = 0; big.size() < 200'000; ++i) big += "<r n=\"" + std::to_string(i * 7919) + "\"/>";
+  std::string packed = Deflate(big);
+  EXPECT_THROW(Inflate(packed.substr(0, packed.size() / 2)), ProtocolError);
+  EXPECT_THROW(Inflate("not zlib at all"), ProtocolError);
+  const std::string request =
+      R"(<?xml version="1.0" encoding="gbk"?><Req sid="8247" memo=""></Req>)";
+  const std::string payload =
+      "eJyzsa/"
+      "IzVEoSy0qzszPs1Uy1DNQUkjNS85PycxLt1VKT8pWsrezCUotVCjOTLFVsjAyMVdSyE3NzbdVUrKz0QdK2AEAvt0UFA="
+      "=";
+  EXPECT_EQ(EncodePayload(request), payload);
+  EXPECT_EQ(DecodePayload(payload), request);
+  EXPECT_EQ(Inflate(packed), big);
 }
 
 TEST(Payload, LargeDocumentsSurvive) {
