@@ -84,16 +84,24 @@ std::string Base64Encode(std::string_view bytes) {
   return out;
 }
 
-std::string Base64Decode(std::string_view text) {
+namespace {
+
+// Decoded length of a Base64 text; refuses a length that is not a multiple of 4.
+size_t DecodedLength(std::string_view text) {
   if (text.size() % 4 != 0) throw ProtocolError(kBase64Error);
-  if (text.empty()) return {};
+  if (text.empty()) return 0;
+  // Trailing "=" shorten the output; whether they stand where they may is
+  // checked with the last group when decoding.
+  size_t n = text.size();
+  size_t trailing = text[n - 1] != '=' ? 0 : text[n - 2] != '=' ? 1 : 2;
+  return n / 4 * 3 - trailing;
+}
+
+// Decodes a non-empty text whose length DecodedLength accepted into exactly
+// DecodedLength(text) bytes at o.
+void DecodeBase64To(std::string_view text, unsigned char* o) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   size_t n = text.size();
-  // Trailing "=" shorten the output; whether they stand where they may is
-  // checked with the last group below.
-  size_t trailing = p[n - 1] != '=' ? 0 : p[n - 2] != '=' ? 1 : 2;
-  std::string out(n / 4 * 3 - trailing, '\0');
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
   // Every group but the last holds four alphabet characters: "=" decodes to
   // -1 like any other stranger, so one sign test per group refuses both.
   size_t i = 0;
@@ -125,6 +133,44 @@ std::string Base64Decode(std::string_view text) {
   o[0] = static_cast<unsigned char>(v >> 16);
   if (pad < 2) o[1] = static_cast<unsigned char>(v >> 8);
   if (pad < 1) o[2] = static_cast<unsigned char>(v);
+}
+
+// A per-thread work buffer for the intermediate bytes of one message (the
+// compressed form), so a message does not allocate and clear it again. Its
+// size only grows; a buffer grown by an unusually large message is let go.
+class Scratch {
+ public:
+  char* Room(size_t size) {
+    if (bytes_.size() < size) bytes_.resize(size);
+    return bytes_.data();
+  }
+  void Done() {
+    if (bytes_.size() > kKeep) std::string().swap(bytes_);
+  }
+
+ private:
+  static constexpr size_t kKeep = size_t{4} << 20;
+  std::string bytes_;
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+// Ends one message's use of the scratch buffer, also when the message fails.
+struct ScratchUse {
+  ScratchUse() = default;
+  ScratchUse(const ScratchUse&) = delete;
+  ScratchUse& operator=(const ScratchUse&) = delete;
+  ~ScratchUse() { ThreadScratch().Done(); }
+};
+
+}  // namespace
+
+std::string Base64Decode(std::string_view text) {
+  std::string out(DecodedLength(text), '\0');
+  if (!out.empty()) DecodeBase64To(text, reinterpret_cast<unsigned char*>(out.data()));
   return out;
 }
 
@@ -168,15 +214,20 @@ constexpr size_t kMaxPiece = static_cast<uInt>(-1);
 
 }  // namespace
 
-std::string Deflate(std::string_view bytes) {
+namespace {
+
+// Compresses into the thread's scratch buffer; the result stays valid until
+// the next use of that buffer.
+std::string_view DeflateToScratch(std::string_view bytes) {
   thread_local DeflateStream stream;
   z_stream* zs = stream.Reset();
   if (!zs) throw ProtocolError("zlib: compression failed");
-  std::string out(deflateBound(zs, static_cast<uLong>(bytes.size())), '\0');
+  size_t bound = deflateBound(zs, static_cast<uLong>(bytes.size()));
+  char* out = ThreadScratch().Room(bound);
   zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  zs->next_out = reinterpret_cast<Bytef*>(out.data());
+  zs->next_out = reinterpret_cast<Bytef*>(out);
   size_t inLeft = bytes.size();
-  size_t outLeft = out.size();
+  size_t outLeft = bound;
   int rc = Z_OK;
   do {
     if (zs->avail_out == 0) {
@@ -190,8 +241,14 @@ std::string Deflate(std::string_view bytes) {
     rc = deflate(zs, inLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
   } while (rc == Z_OK);
   if (rc != Z_STREAM_END) throw ProtocolError("zlib: compression failed");
-  out.resize(static_cast<size_t>(reinterpret_cast<char*>(zs->next_out) - out.data()));
-  return out;
+  return {out, static_cast<size_t>(reinterpret_cast<char*>(zs->next_out) - out)};
+}
+
+}  // namespace
+
+std::string Deflate(std::string_view bytes) {
+  ScratchUse use;
+  return std::string(DeflateToScratch(bytes));
 }
 
 std::string Inflate(std::string_view zlibStream) {
@@ -226,14 +283,20 @@ std::string Inflate(std::string_view zlibStream) {
   return out;
 }
 
+// Both directions keep the compressed form in the thread's scratch buffer
+// rather than in a string of its own.
 std::string EncodePayload(std::string_view documentBytes) {
-  return Base64Encode(Deflate(documentBytes));
+  ScratchUse use;
+  return Base64Encode(DeflateToScratch(documentBytes));
 }
 
 std::string DecodePayload(std::string_view payload) {
-  std::string raw = Base64Decode(payload);
-  if (raw.empty()) return raw;
-  return Inflate(raw);
+  size_t length = DecodedLength(payload);
+  if (length == 0) return {};
+  ScratchUse use;
+  char* raw = ThreadScratch().Room(length);
+  DecodeBase64To(payload, reinterpret_cast<unsigned char*>(raw));
+  return Inflate({raw, length});
 }
 
 std::string Md5Hex(std::string_view bytes) { return Md5Hex(bytes, {}); }

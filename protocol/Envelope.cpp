@@ -1,9 +1,9 @@
 #include "protocol/Envelope.h"
 
 #include <optional>
+#include <pugixml.hpp>
 
 #include "protocol/Codec.h"
-#include "protocol/TdgXml.h"
 #include "protocol/WireText.h"
 
 namespace protocol {
@@ -24,12 +24,16 @@ std::optional<std::string> RequestSid(std::string_view xml) {
     return std::nullopt;
   std::string_view tag = xml.substr(0, xml.find('>'));
   if (tag.size() == xml.size()) return std::nullopt;
-  TdgXml doc;
   std::string closed(tag);
   if (closed.back() != '/') closed += "/";
-  doc.LoadXml(closed + ">");
-  if (!doc.Loaded()) return std::nullopt;
-  return doc.GetSid();
+  closed += ">";
+  // Parsed as the request documents are (TdgXml::LoadXml), into a bare document.
+  pugi::xml_document doc;
+  if (!doc.load_buffer(closed.data(), closed.size(), pugi::parse_default | pugi::parse_declaration,
+                       pugi::encoding_utf8) ||
+      !doc.document_element())
+    return std::nullopt;
+  return std::string(doc.document_element().attribute("sid").value());
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ TEST(Payload, DamagedPayloadsAreRefused) {
 TEST(Payload, EarlierMessagesLeaveNoTrace) {
   std::string big;
   for (int i = 0; big.size() < 200'000; ++i) big += "<r n=\"" + std::to_string(i * 7919) + "\"/>";
+  EXPECT_EQ(DecodePayload(EncodePayload(big)), big);
   std::string packed = Deflate(big);
   EXPECT_THROW(Inflate(packed.substr(0, packed.size() / 2)), ProtocolError);
   EXPECT_THROW(Inflate("not zlib at all"), ProtocolError);
