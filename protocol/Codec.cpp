@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace protocol {
 namespace {
 
@@ -339,6 +343,34 @@ bool SameDigest(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Bit i set when byte i of the 16 at p is an ASCII letter or digit. Bytes from
+// 0x80 up are negative as signed bytes and fall outside both ranges.
+unsigned AlnumMask(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+  __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+  __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                 _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digit, letter)));
+}
+
+// Bit i set when byte i of the 16 at p is "+" or "%".
+unsigned FormSpecialMask(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), _mm_cmpeq_epi8(v, _mm_set1_epi8('%')))));
+}
+#endif
+
+}  // namespace
+
+// Payloads are Base64, so nearly every byte passes as it is: runs of letters
+// and digits are found sixteen bytes at a time and copied whole; the loop
+// after them handles the rest one byte at a time.
 void AppendUrlEscaped(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   size_t length = 0;
@@ -346,10 +378,38 @@ void AppendUrlEscaped(std::string& out, std::string_view bytes) {
   size_t at = out.size();
   out.resize(at + length);
   char* o = out.data() + at;
-  for (char ch : bytes) {
-    auto c = static_cast<unsigned char>(ch);
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Each input byte yields at least one output byte, so while sixteen input
+  // bytes remain there is room for a sixteen-byte store.
+  while (i + 16 <= n) {
+    unsigned plain = AlnumMask(p + i);
+    std::memcpy(o, p + i, 16);
+    if (plain == 0xFFFF) {
+      i += 16;
+      o += 16;
+      continue;
+    }
+    auto run = static_cast<size_t>(__builtin_ctz(~plain));
+    i += run;
+    o += run;
+    auto c = static_cast<unsigned char>(p[i++]);
+    if (c == ' ') {
+      *o++ = '+';
+    } else {
+      o[0] = '%';
+      o[1] = kDigits[c >> 4];
+      o[2] = kDigits[c & 15];
+      o += 3;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    auto c = static_cast<unsigned char>(p[i]);
     if (kEscapedLength[c] == 1) {
-      *o++ = c == ' ' ? '+' : ch;
+      *o++ = c == ' ' ? '+' : p[i];
     } else {
       o[0] = '%';
       o[1] = kDigits[c >> 4];
@@ -368,21 +428,42 @@ std::string UrlEscape(std::string_view bytes) {
 std::string UrlUnescape(std::string_view text) {
   std::string out(text.size(), '\0');
   char* o = out.data();
+  const char* p = text.data();
   size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = text[i];
+  size_t i = 0;
+  // Output never runs ahead of input, so a sixteen-byte store fits while
+  // sixteen input bytes remain. Runs without "+" and "%" are copied whole.
+  auto unescapeOne = [&] {
+    char c = p[i];
     int hi = 0;
     int lo = 0;
     if (c == '+') {
       *o++ = ' ';
-    } else if (c == '%' && i + 2 < n && (hi = HexValue(text[i + 1])) >= 0 &&
-               (lo = HexValue(text[i + 2])) >= 0) {
+    } else if (c == '%' && i + 2 < n && (hi = HexValue(p[i + 1])) >= 0 &&
+               (lo = HexValue(p[i + 2])) >= 0) {
       *o++ = static_cast<char>(hi * 16 + lo);
       i += 2;
     } else {
       *o++ = c;
     }
+    ++i;
+  };
+#if defined(__SSE2__)
+  while (i + 16 <= n) {
+    unsigned special = FormSpecialMask(p + i);
+    std::memcpy(o, p + i, 16);
+    if (special == 0) {
+      i += 16;
+      o += 16;
+      continue;
+    }
+    auto run = static_cast<size_t>(__builtin_ctz(special));
+    i += run;
+    o += run;
+    unescapeOne();
   }
+#endif
+  while (i < n) unescapeOne();
   out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }

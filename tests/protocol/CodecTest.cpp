@@ -33,6 +33,30 @@ TEST(UrlEscape, UnescapeRestoresEveryByte) {
   EXPECT_EQ(UrlUnescape("100%"), "100%");  // a stray "%" is kept, not read past the end
 }
 
+// Long texts are escaped and unescaped sixteen bytes at a time: every byte
+// value must come out as it does alone, wherever it stands in a block.
+TEST(UrlEscape, EveryByteAtEveryPosition) {
+  const std::string before(40, 'a');
+  const std::string after(20, 'Z');
+  for (int b = 0; b < 256; ++b) {
+    std::string alone(1, static_cast<char>(b));
+    for (size_t at = 0; at < 34; ++at) {
+      std::string text = before.substr(0, at) + alone + after;
+      std::string escaped = before.substr(0, at) + UrlEscape(alone) + after;
+      ASSERT_EQ(UrlEscape(text), escaped) << b << " at " << at;
+      ASSERT_EQ(UrlUnescape(escaped), text) << b << " at " << at;
+    }
+  }
+  // "%" sequences that are not two hexadecimal digits stay as they are,
+  // also across a block boundary and at the very end.
+  const TextCase kept[] = {
+      {std::string(15, 'x') + "%4G%41", std::string(15, 'x') + "%4GA"},
+      {std::string(14, 'x') + "%%41+", std::string(14, 'x') + "%A "},
+      {std::string(30, 'x') + "%4", std::string(30, 'x') + "%4"},
+  };
+  for (const auto& c : kept) EXPECT_EQ(UrlUnescape(c.in), c.out) << c.in;
+}
+
 TEST(Md5Hex, Rfc1321Vectors) {
   const TextCase cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
