@@ -373,14 +373,25 @@ unsigned FormSpecialMask(const char* p) {
 // after them handles the rest one byte at a time.
 void AppendUrlEscaped(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
+  const char* p = bytes.data();
+  size_t n = bytes.size();
   size_t length = 0;
-  for (char ch : bytes) length += kEscapedLength[static_cast<unsigned char>(ch)];
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Every byte but letters, digits and the space grows by two.
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    unsigned space =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    length +=
+        16 + 2 * static_cast<size_t>(__builtin_popcount(~(AlnumMask(p + i) | space) & 0xFFFF));
+  }
+#endif
+  for (; i < n; ++i) length += kEscapedLength[static_cast<unsigned char>(p[i])];
   size_t at = out.size();
   out.resize(at + length);
   char* o = out.data() + at;
-  const char* p = bytes.data();
-  size_t n = bytes.size();
-  size_t i = 0;
+  i = 0;
 #if defined(__SSE2__)
   // Each input byte yields at least one output byte, so while sixteen input
   // bytes remain there is room for a sixteen-byte store.
