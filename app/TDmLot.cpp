@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 
 #include "app/CommandChannel.h"
 #include "app/RecordTable.h"
 #include "app/TUserBaseInfo.h"
+#include "engine/LotInfoFile.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 
@@ -242,42 +244,7 @@ QString TDmLot::DefaultPlayType(int lotteryType) {
 }
 
 bool TDmLot::LoadLotteryInfo(int lotteryType, TLotInfoSet* info) {
-  return LoadLotteryInfo(platform::DataFile("lottypeinfo.dat"), lotteryType, info);
-}
-
-bool TDmLot::LoadLotteryInfo(const QString& file, int lotteryType, TLotInfoSet* info) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QStringDecoder gbk("GBK");
-  const QString text = gbk(f.readAll());
-  Doc d;
-  Parse(text, &d);
-  const std::string want = std::to_string(lotteryType);
-  for (Node row = d.root.first_child(); row; row = row.next_sibling()) {
-    if (!NameIs(row, "row") || want != row.attribute("lotid").value()) continue;
-    auto s = [&](const char* a) { return std::string(row.attribute(a).value()); };
-    auto i = [&](const char* a) { return ToInt(Attr(row, a)); };
-    TLotInfoSet r;
-    r.id = i("lotid");
-    r.name = s("lotname");
-    r.kind = i("lottype");
-    r.picks = i("dscodenum");
-    r.picks2 = i("dscodenum2");
-    r.zones = i("poscount");
-    r.zoneTitles = s("postitle");
-    r.codes = s("codestr");
-    r.url = s("loturl");
-    r.publisher = i("lotpublisher");
-    r.defaultSingle = s("defaultdschip");
-    r.defaultDraw = s("defaultkjchip");
-    r.resultId = i("resultid");
-    r.wantSeqShot = i("wantseqshot");
-    r.hasSpecCode = i("havespeccode");
-    r.combChipType = i("combchiptype");
-    *info = r;
-    return true;
-  }
-  return false;
+  return LoadLotInfoFile(platform::DataFile("lottypeinfo.dat").toStdString(), lotteryType, *info);
 }
 
 QString TDmLot::ReadXmlAttr(const QString& answer, const QString& element,
@@ -492,6 +459,69 @@ void TDmLot::ParseDrawInfo(const QString& answer, int lottery, int prizeForm, TD
   appendTo(rec->prizeNames, names);
   appendTo(rec->prizeMoney, money);
   appendTo(rec->prizeCounts, counts);
+}
+
+namespace {
+
+// Odds as fixed point with four decimals, rounded to nearest, halves to even.
+int64_t OddsValue(Node n, const char* attr) {
+  bool ok = false;
+  const double v = Attr(n, attr).trimmed().toDouble(&ok);
+  return ok ? static_cast<int64_t>(std::nearbyint(v * 10000.0)) : 0;
+}
+
+// The score options in the order of the odds row: home and away goals, with
+// "90", "09" and "99" for the other wins, losses and draws.
+const char* const kCbfKeys[31] = {"10", "20", "21", "30", "31", "32", "40", "41", "42", "50", "51",
+                                  "52", "90", "01", "02", "12", "03", "13", "23", "04", "14", "24",
+                                  "05", "15", "25", "09", "00", "11", "22", "33", "99"};
+
+}  // namespace
+
+void TDmLot::ParseOddsList(int issue, const QString& play, TArrOddSp* odds, const QString& answer,
+                           const QString& elementName) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  const QByteArray name = elementName.toUtf8();
+  if (play == "spf") odds->clear();
+  int k = -1;
+  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
+    for (Node e = c.first_child(); e; e = e.next_sibling()) {
+      if (e.type() != pugi::node_element) continue;
+      ++k;
+      if (name != e.name()) continue;
+      if (play == "spf") {
+        odds->resize(k + 1);
+        TOddSpRec& r = (*odds)[k];
+        r.issue = issue;
+        r.itemid = ToInt(Attr(e, "itemid"));
+        r.spf[0] = OddsValue(e, "sp3");
+        r.spf[1] = OddsValue(e, "sp1");
+        r.spf[2] = OddsValue(e, "sp0");
+        continue;
+      }
+      if (k >= static_cast<int>(odds->size())) continue;
+      TOddSpRec& r = (*odds)[k];
+      if (play == "jqs") {
+        for (int g = 0; g < 8; ++g) r.jqs[g] = OddsValue(e, ("jqs" + std::to_string(g)).c_str());
+      } else if (play == "sxp") {
+        const char* names[] = {"sxp3", "sxp2", "sxp1", "sxp0"};
+        for (int i = 0; i < 4; ++i) r.sxp[i] = OddsValue(e, names[i]);
+      } else if (play == "cbf") {
+        // The scores with five goals of one side have no attribute and keep their slot.
+        for (int i = 0; i < 31; ++i) {
+          const std::string key = kCbfKeys[i];
+          if (key.find('5') != std::string::npos) continue;
+          r.cbf[i] = OddsValue(e, ("spcbf" + key).c_str());
+        }
+      } else if (play == "bqc") {
+        const char* names[] = {"spbqc33", "spbqc31", "spbqc30", "spbqc13", "spbqc11",
+                               "spbqc10", "spbqc03", "spbqc01", "spbqc00"};
+        for (int i = 0; i < 9; ++i) r.bqc[i] = OddsValue(e, names[i]);
+      }
+    }
+  }
 }
 
 QStringList TDmLot::OrderColumns() {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/FootballRules.h"
 #include "engine/TLotInfoSet.h"
 
 namespace app {
@@ -76,7 +77,6 @@ class TDmLot {
   static QString DefaultPlayType(int lotteryType);
   // The row of lottypeinfo.dat in the data folder; false when missing.
   static bool LoadLotteryInfo(int lotteryType, TLotInfoSet* info);
-  static bool LoadLotteryInfo(const QString& file, int lotteryType, TLotInfoSet* info);
 
   // The value of the attribute on the last element of that name among the root,
   // its children and theirs, in document order; "" when absent.
@@ -100,6 +100,10 @@ class TDmLot {
                              TArrBaseIssue* issues);
   static void ParseDrawInfo(const QString& answer, int lottery, int prizeForm, TDrawInfoRec* rec,
                             const QString& issue);
+  // Football odds (8235) of one play ("spf", "jqs", "sxp", "cbf", "bqc"); "spf"
+  // starts the array afresh, the other plays fill the rows it made.
+  static void ParseOddsList(int issue, const QString& play, TArrOddSp* odds, const QString& answer,
+                            const QString& elementName);
   static void FillOrderRecords(const QString& answer, TRecordTable* table, int kind);
   static void FillAccountRecords(const QString& answer, TRecordTable* table);
   static void FillChaseRecords(const QString& answer, TRecordTable* table, int kind);

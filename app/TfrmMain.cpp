@@ -1,5 +1,6 @@
 #include "app/TfrmMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,8 @@
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
+#include "engine/LotInfoFile.h"
+#include "engine/TLotBuyBase.h"
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
@@ -48,17 +51,7 @@ std::function<int(const QString&, const QString&)> g_loginRunner;
 
 QColor FromBgr(int bgr) { return QColor(bgr & 255, (bgr >> 8) & 255, (bgr >> 16) & 255); }
 
-QString Pad(int v, int width) { return QString("%1").arg(v, width, 10, QChar('0')); }
-
 }  // namespace
-
-bool IsQuickLotteryType(int lot) {
-  static const int kQuick[] = {10202, 10401, 13001, 20108, 20210, 20406,
-                               20810, 21406, 21407, 22402, 23009, 23105};
-  for (int q : kQuick)
-    if (q == lot) return true;
-  return false;
-}
 
 int DrawPageOf(int lot) {
   switch (lot) {
@@ -80,40 +73,7 @@ int DrawPageOf(int lot) {
 }
 
 QString IssueDisplayText(int lot, int issue) {
-  if (issue <= 0) return "-";
-  const int q = issue / 1000, r = issue % 1000, h = issue / 100, s = issue % 100;
-  switch (lot) {
-    case 41:
-      return Pad(issue, 6);
-    case 42: {
-      const QDate d = QDate::fromString(QString::number(issue), "yyyyMMdd");
-      static const char* kDays[] = {"日", "一", "二", "三", "四", "五", "六"};
-      const QString day = d.isValid() ? U(kDays[d.dayOfWeek() % 7]) : QString();
-      return U("周") + day + " " + Pad(s, 2);
-    }
-    case 10202:
-    case 20810:
-      return QString::number(h) + Pad(s, 2);
-    case 10401: {
-      const QString t = QString::number(issue).size() == 10 ? QString::number(h) + Pad(s, 2)
-                                                            : "20" + Pad(q, 6) + Pad(r, 3);
-      return t.mid(2);
-    }
-    case 13001:
-      return ("20" + Pad(q, 6) + Pad(r, 3)).mid(2);
-    case 20406:
-      return Pad(issue, 8);
-    case 21406:
-    case 23009:
-    case 23105:
-      return issue > 2009090900 ? QString::number(h) + Pad(s, 2) : Pad(issue, 8);
-    case 21407:
-      return QString::number(h).mid(2, 6) + "K0" + Pad(s, 2);
-    case 22402:
-      return Pad(q, 6) + "-" + Pad(r, 3);
-    default:
-      return QString::number(issue);
-  }
+  return QString::fromStdString(TLotBuyBase::IssueDisplayText(lot, issue));
 }
 
 void TfrmMain::SetLoginRunner(std::function<int(const QString&, const QString&)> runner) {
@@ -174,8 +134,8 @@ void TfrmMain::BuildUi() {
       "#pnlIssue,#pnlChipHost,#pnlChipList{background:#fff;border:1px solid #d8c8a8;"
       "border-radius:6px;}"
       "#lblLotName{font-size:18px;font-weight:bold;color:#7e1212;}"
-      "#lblIssueCaption{font-size:14px;color:#333;}"
-      "#lblIssue{font-size:14px;font-weight:bold;color:#b3201f;}"
+      "#lblIssueCaption{font-size:16px;color:#333;}"
+      "#lblIssue{color:#b3201f;}"
       "#ledQuickEndTime{background:#111;color:#ff3b30;font-family:'DejaVu Sans Mono',monospace;"
       "font-size:26px;font-weight:bold;border-radius:4px;padding:2px 6px;}"
       "#pnlStopSale{background:#888;color:#fff;font-size:20px;font-weight:bold;"
@@ -317,6 +277,7 @@ QWidget* TfrmMain::BuildLotteryBar() {
   cbxLotType2_ = new QComboBox(bar);
   cbxLotType2_->setObjectName("cbxLotType2");
   cbxLotType2_->setFixedWidth(1);
+  cbxLotType2_->view()->setMinimumWidth(170);
   cbxLotType2_->setStyleSheet("QComboBox{border:none;background:transparent;}");
   h->addWidget(cbxLotType2_);
   connect(btnLotOther_, &QPushButton::clicked, this, [this] {
@@ -416,6 +377,10 @@ QWidget* TfrmMain::BuildIssuePanel() {
     if (!fillingList_ && column == 0) RecomputeTicks();
   });
   v->addWidget(lvwIssueQuick_, 1);
+  // Takes the list's room for slow lotteries, so their few lines stay together.
+  pnlSlowFill_ = new QWidget(panel);
+  pnlSlowFill_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  v->addWidget(pnlSlowFill_, 1);
 
   auto* countRow = new QHBoxLayout;
   countRow->addWidget(new QLabel(U("已选期数："), panel));
@@ -616,11 +581,11 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
   const int i = cbxLotType_->findData(lot);
   if (i >= 0) cbxLotType_->setCurrentIndex(i);
   lblLotName_->setText(settings_->LotteryName(lot));
-  quick_ = IsQuickLotteryType(lot);
+  quick_ = TLotBuyBase::IsQuickLottery(lot);
   selectedQuick_ = -1;
   quickIssues_.clear();
   lotInfo_ = TLotInfoSet();
-  TDmLot::LoadLotteryInfo(lot, &lotInfo_);
+  LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
   tabKj_->setCurrentIndex(DrawPageOf(lot));
   LayoutIssueArea();
   pnlSlowIssue_->setVisible(!quick_);
@@ -661,12 +626,12 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
       const int i = cbxLotType_->findData(lot);
       if (i >= 0) cbxLotType_->setCurrentIndex(i);
       lblLotName_->setText(settings_->LotteryName(lot));
-      quick_ = IsQuickLotteryType(lot);
+      quick_ = TLotBuyBase::IsQuickLottery(lot);
       selectedQuick_ = -1;
       quickIssues_.clear();
       lvwIssueQuick_->clear();
       lotInfo_ = TLotInfoSet();
-      TDmLot::LoadLotteryInfo(lot, &lotInfo_);
+      LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
     }
     tabKj_->setCurrentIndex(DrawPageOf(lot));
     LayoutIssueArea();
@@ -683,6 +648,28 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
     UpdateLotteryButtons();
   }
   return true;
+}
+
+void TfrmMain::SetIssueText(const QString& text) {
+  lblIssue_->setText(text);
+  FitIssueLabel();
+}
+
+void TfrmMain::FitIssueLabel() {
+  // The issue sits in the blanks of the caption, right after its first
+  // character; a long issue number gets a smaller font rather than being cut.
+  lblIssueCaption_->ensurePolished();
+  const QFontMetrics fm(lblIssueCaption_->font());
+  const int x = fm.horizontalAdvance(lblIssueCaption_->text().left(1)) + 1;
+  const int w = fm.horizontalAdvance(lblIssueCaption_->text().mid(1, 15)) - 2;
+  QFont f = lblIssueCaption_->font();
+  f.setBold(true);
+  for (int px = 16; px >= 9; --px) {
+    f.setPixelSize(px);
+    if (QFontMetrics(f).horizontalAdvance(lblIssue_->text()) <= w) break;
+  }
+  lblIssue_->setFont(f);
+  lblIssue_->setGeometry(x, 0, w, lblIssueCaption_->height());
 }
 
 void TfrmMain::UpdateLotteryButtons() {
@@ -704,14 +691,12 @@ void TfrmMain::UpdateLotteryButtons() {
 void TfrmMain::LayoutIssueArea() {
   ledQuickEndTime_->setVisible(quick_);
   lvwIssueQuick_->setVisible(quick_);
+  pnlSlowFill_->setVisible(!quick_);
   lblSlowEndTime_->setVisible(!quick_);
   pnlSlowIssue_->setVisible(!quick_);
   lblIssueCaption_->setText(U(quick_ ? kCaptionQuick : kCaptionSlow));
   // lblIssue sits in the blanks of the caption, right after its first character.
-  const QFontMetrics fm(lblIssueCaption_->font());
-  const int x = fm.horizontalAdvance(lblIssueCaption_->text().left(1));
-  const int w = fm.horizontalAdvance(lblIssueCaption_->text().mid(1, 15));
-  lblIssue_->setGeometry(x, 0, w, 24);
+  FitIssueLabel();
   if (quick_) {
     preClose_ = settings_->PreEndMinutes(current_);
     RecomputeTicks();
@@ -784,7 +769,7 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
 }
 
 void TfrmMain::IssueChanged() {
-  lblIssue_->setText(cbxIssue_->currentText());
+  SetIssueText(cbxIssue_->currentText());
   ShowIssueDeadlines(cbxIssue_->currentText());
 }
 
@@ -897,7 +882,9 @@ void TfrmMain::ColourQuickRows(const QDateTime& now) {
 
 int TfrmMain::CurrentIssueIndex() const {
   if (quickIssues_.empty()) return -1;
-  const QDateTime now = platform::TClock::Instance().Now();
+  // Close times are the service's clock; comparing them with the machine's own
+  // clock would pick a closed issue on a machine in another time zone.
+  const QDateTime now = platform::TClock::Instance().ServiceNow();
   for (int i = 0; i < int(quickIssues_.size()); ++i)
     if (FromTimePoint(quickIssues_[i].endTime) > now) return i;
   return int(quickIssues_.size()) - 1;
@@ -935,7 +922,7 @@ void TfrmMain::CountdownTick(bool direct) {
   const int i = CurrentIssueIndex();
   if (i != selectedQuick_ || direct) {
     selectedQuick_ = i;
-    lblIssue_->setText(IssueDisplayText(current_, quickIssues_[i].issue));
+    SetIssueText(IssueDisplayText(current_, quickIssues_[i].issue));
     tickCount_ = 0;
     TimerKaiJiang_.start();
     ScrollQuickList(clock.ServiceNow());
@@ -949,7 +936,11 @@ void TfrmMain::CountdownTick(bool direct) {
   ledQuickEndTime_->setVisible(!view.stopped);
   if (view.stopped) return;
   ++tickCount_;
-  lblIssueCaption_->setText(U(view.afterClose ? kCaptionAfter : kCaptionQuick));
+  const QString caption = U(view.afterClose ? kCaptionAfter : kCaptionQuick);
+  if (lblIssueCaption_->text() != caption) {
+    lblIssueCaption_->setText(caption);
+    FitIssueLabel();
+  }
   lblSeconds_->setVisible(view.afterClose);
   ledQuickEndTime_->setFixedWidth(view.ledWidth == 144 ? 144 : 72);
   if (view.refetch && !quickPending_) RefreshQuickIssues();

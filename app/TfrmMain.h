@@ -30,8 +30,6 @@ struct TServerReply;
 QString IssueDisplayText(int lotteryType, int issue);
 // The draw page of a lottery: 0 quick digit draws, 1 football odds, 2 slow draws.
 int DrawPageOf(int lotteryType);
-// The high-frequency lotteries.
-bool IsQuickLotteryType(int lotteryType);
 
 struct TPendingImport {
   int lotteryType = 0;
@@ -100,6 +98,8 @@ class TfrmMain : public QMainWindow {
   void HandleCommandLineImport();
   void LayoutIssueArea();
   void UpdateLotteryButtons();
+  void SetIssueText(const QString& text);
+  void FitIssueLabel();
   void FillQuickIssueList();
   void ColourQuickRows(const QDateTime& serviceNow);
   void ScrollQuickList(const QDateTime& serviceNow);
@@ -160,6 +160,7 @@ class TfrmMain : public QMainWindow {
   QFrame* pnlSlowIssue_ = nullptr;
   QComboBox* cbxIssue_ = nullptr;
   QTreeWidget* lvwIssueQuick_ = nullptr;
+  QWidget* pnlSlowFill_ = nullptr;
   QLabel* lblIssueCount_ = nullptr;
   QCheckBox* chkZhuiJia_ = nullptr;
   QLabel* msAd_ = nullptr;

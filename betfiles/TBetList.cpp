@@ -29,8 +29,6 @@ void TBetList::Append(const TBetList& other) {
   for (std::size_t end : other.ends_) ends_.push_back(base + end);
 }
 
-char* TBetList::MutableData(std::size_t i) { return data_.data() + (i == 0 ? 0 : ends_[i - 1]); }
-
 std::vector<std::string> TBetList::ToVector() const {
   std::vector<std::string> out;
   out.reserve(size());

@@ -13,16 +13,11 @@ class TBetList {
  public:
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
-  // Characters of all lines together.
-  std::size_t bytes() const { return data_.size(); }
   void clear();
 
   std::string_view operator[](std::size_t i) const;
   void push_back(std::string_view line);
   void Append(const TBetList& other);
-
-  // Same-length edits in place (a character becomes another one).
-  char* MutableData(std::size_t i);
 
   // Drops every line and gives the memory back.
   void Release();

@@ -46,16 +46,17 @@ constexpr TSumTables MakeSumTables() {
 
 constexpr TSumTables kSumTables = MakeSumTables();
 
-// Sum of a table over comma-separated sums; 0 when a value is not a number.
+// Sum of a table over the chosen sums; a sum written twice is one choice, as
+// the sum expansions read it (charging it twice would charge bets that do not
+// exist). A value that is not a number makes it 0.
 int64_t SumPlayCount(std::string_view sums, int table, int32_t lotteryType) {
+  bool chosen[256];
+  if (!rules_detail::ParseSumSet(sums, chosen)) return 0;
   int64_t total = 0;
-  bool numbers = rules_detail::ForEachItem(sums, ',', [&](std::string_view item) {
-    int64_t value = 0;
-    if (!TStrFunc::ParseInt(item, value)) return false;
-    total += SumTableValue(table, value, lotteryType);
-    return true;
-  });
-  return numbers ? total : 0;
+  for (int sum = 0; sum <= 27; ++sum) {
+    if (chosen[sum]) total += SumTableValue(table, sum, lotteryType);
+  }
+  return total;
 }
 
 // Number of distinct digits of a 包号 string; -1 unless it is digits only,
@@ -86,6 +87,13 @@ int64_t BigSmallCount(std::string_view numbers) {
 int64_t Times(int64_t count, int64_t factor) {
   int64_t out = 0;
   return MulChecked(count, factor, out) ? out : 0;
+}
+
+// The digit-position count of a play with a fixed number of positions, each a
+// run of distinct digits; 0 for any other text.
+int64_t FixedPositionCount(std::string_view numbers, int64_t positions) {
+  rules_detail::TPositionScan scan = rules_detail::ScanPositions(numbers, {});
+  return scan.positions == positions && scan.digitsOnly ? scan.product : 0;
 }
 
 // Number of 2-digit numbers 00-99 with digit sum in the set; -1 for a bad sum.
@@ -143,8 +151,11 @@ int64_t TP3LotFunc::CountBets(std::string_view betText, int32_t lotteryType) {
     return 0;
   }
   if (c0 == 'H') {
-    if (TStrFunc::Trim(play.numbers).empty()) return 0;
-    return TStrFunc::CountChar(play.numbers, ',') + 1;
+    // One bet per chosen value: each must be a number, and one written twice
+    // is still one choice.
+    bool chosen[256];
+    if (!rules_detail::ParseSumSet(play.numbers, chosen)) return 0;
+    return std::count(std::begin(chosen), std::end(chosen), true);
   }
   if (c0 == 'S') {
     if (play.code.size() > 2) return 0;
@@ -154,11 +165,11 @@ int64_t TP3LotFunc::CountBets(std::string_view betText, int32_t lotteryType) {
   if (betText.find('#') != std::string_view::npos) return 0;
   bool oneD = TStrFunc::SameCode(play.code, "A") || TStrFunc::SameCode(play.code, "1D");
   bool twoD = TStrFunc::SameCode(play.code, "B") || TStrFunc::SameCode(play.code, "2D");
-  if (oneD || twoD) {
-    rules_detail::TPositionScan scan = rules_detail::ScanPositions(play.numbers, "-X");
-    return scan.unplayed == (oneD ? 2 : 1) ? scan.product : 0;
-  }
-  return PositionCount(play.numbers);
+  if (!oneD && !twoD) return FixedPositionCount(play.numbers, 3);
+  // Three positions, each distinct digits or, for 1D and 2D, unplayed.
+  rules_detail::TPositionScan scan = rules_detail::ScanPositions(play.numbers, "-X");
+  if (scan.positions != 3 || !scan.digitsOnly) return 0;
+  return scan.unplayed == (oneD ? 2 : 1) ? scan.product : 0;
 }
 
 int64_t TP3LotFunc::CountCodes(std::string_view betText) {
@@ -250,14 +261,14 @@ int64_t TSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
   }
   if (TStrFunc::SameCode(play.code, "Z2")) {
     if (!allowEmpty && betText.find('#') != std::string_view::npos) return 0;
-    return PositionCount(play.numbers);
+    return FixedPositionCount(play.numbers, 2);  // tens and units
   }
   if (TStrFunc::SameCode(play.code, "S2")) return SumPlayCount(play.numbers, 2, 10401);
   char c0 = CodeAt(play.code, 0);
   if (c0 != '1' && c0 != '2' && c0 != '3' && c0 != '5') return 0;
   int played = c0 - '0';
   rules_detail::TPositionScan scan = rules_detail::ScanPositions(play.numbers, "-#X");
-  if (scan.unplayed != 5 - played) return 0;
+  if (scan.positions != 5 || !scan.digitsOnly || scan.unplayed != 5 - played) return 0;
   // 复选 nF pays the nD bet and the lower ones: 2, 3 lines, and 4 for 5F
   // (there is no 4D line in 10401).
   int64_t lines = 1;
@@ -307,6 +318,11 @@ bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, b
   char c0 = code.empty() ? '\0' : code[0];
   bool known = c0 == '1' || c0 == '2' || c0 == '3' || c0 == '5' || (jiangxi && c0 == '4');
   if (!known) return true;
+  // A text that is not a bet (wrong positions, unplayed in the wrong places)
+  // yields no lines rather than lines nobody can buy.
+  int64_t bets =
+      jiangxi ? TJxSscFunc::CountBets(betText, false) : TSscFunc::CountBets(betText, false);
+  if (bets == 0) return true;
   int played = c0 - '0';
   bool multi = code.size() > 1 && code[1] == 'F';
   int64_t perSingle = !multi ? 1 : (!jiangxi && played == 5 ? 4 : played);
@@ -348,9 +364,10 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
     int64_t groupThree = 2 * Binomial(n, 2), groupSix = Binomial(n, 3);
     return f3 ? groupThree : f6 ? groupSix : groupThree + groupSix;
   }
-  if (TStrFunc::SameCode(code, "Z2") || TStrFunc::SameCode(code, "Z3")) {
+  bool z2 = TStrFunc::SameCode(code, "Z2");
+  if (z2 || TStrFunc::SameCode(code, "Z3")) {
     if (!allowEmpty && betText.find('#') != std::string_view::npos) return 0;
-    return PositionCount(play.numbers);
+    return FixedPositionCount(play.numbers, z2 ? 2 : 3);
   }
   if (TStrFunc::SameCode(code, "S2")) return SumPlayCount(play.numbers, 2, 13001);
   if (TStrFunc::SameCode(code, "H2")) return std::max<int64_t>(DirectPairCount(play.numbers), 0);
@@ -360,6 +377,10 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
   text.Replace("X", '-');
   std::string_view comma = text.View();
   int64_t dashes = TStrFunc::CountChar(comma, '-');
+  // Five positions, each "-" or distinct digits: an empty "#" position is a
+  // selection left incomplete, not a bet.
+  rules_detail::TPositionScan scan = rules_detail::ScanPositions(comma, "-");
+  if (scan.positions != 5 || !scan.digitsOnly) return 0;
   if (c0 >= '1' && c0 <= '5') {
     int played = c0 - '0';
     // The played positions of nD are the last n: the text opens with one "-,"
@@ -369,11 +390,11 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
       if (comma.size() < at + 2 || comma[at] != '-' || comma[at + 1] != ',') return 0;
     }
     if (dashes != 5 - played) return 0;
-    return Times(rules_detail::CommaProduct(comma, false), c1 == 'F' ? played : 1);
+    return Times(scan.product, c1 == 'F' ? played : 1);
   }
   if (c1 >= '1' && c1 <= '5') {
     if (dashes != 5 - (c1 - '0')) return 0;
-    return rules_detail::CommaProduct(comma, false);
+    return scan.product;
   }
   return 0;
 }

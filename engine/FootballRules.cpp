@@ -105,10 +105,13 @@ int64_t DigitPositionCount(std::string_view code, std::string_view numbers, bool
 
 // Elementary symmetric sums e_0 .. e_k of the values added so far (the sum
 // over every set of j values of their product), saturating. Small k stays
-// on the stack: the counting paths allocate nothing.
+// on the stack: the counting paths allocate nothing. When the number of
+// values to come is known, only the levels that can still reach lowest ... k
+// are kept up to date, so k close to the number of values costs little.
 class SymmetricSums {
  public:
-  explicit SymmetricSums(int k) : k_(k) {
+  explicit SymmetricSums(int64_t k, int64_t total = -1, int64_t lowest = -1)
+      : k_(k), total_(total), lowest_(lowest < 0 ? k : lowest) {
     if (k_ + 1 > kInline) heap_.resize(static_cast<size_t>(k_) + 1);
     e_ = heap_.empty() ? inline_ : heap_.data();
     std::fill(e_, e_ + k_ + 1, 0);
@@ -119,29 +122,32 @@ class SymmetricSums {
 
   void Add(int64_t c) {
     ++seen_;
-    for (int j = std::min(seen_, k_); j >= 1; --j) e_[j] = SatAdd(e_[j], SatMul(e_[j - 1], c));
+    const int64_t lo = total_ < 0 ? 1 : std::max<int64_t>(1, lowest_ - (total_ - seen_));
+    for (int64_t j = std::min(seen_, k_); j >= lo; --j) e_[j] = SatAdd(e_[j], SatMul(e_[j - 1], c));
   }
-  int64_t operator[](int j) const { return e_[j]; }
+  int64_t operator[](int64_t j) const { return e_[j]; }
 
  private:
-  static constexpr int kInline = 16;
-  int k_;
-  int seen_ = 0;
+  static constexpr int64_t kInline = 16;
+  int64_t k_;
+  int64_t total_;
+  int64_t lowest_;
+  int64_t seen_ = 0;
   int64_t inline_[kInline];
   std::vector<int64_t> heap_;
   int64_t* e_;
 };
 
-// Binomial C(n, k) for the number of pass lines, saturating.
-int64_t Choose(int64_t n, int64_t k) {
+// Binomial C(n, k), or a value above cap as soon as it exceeds cap.
+int64_t Choose(int64_t n, int64_t k, int64_t cap = kSat) {
   if (k < 0 || k > n) return 0;
   k = std::min(k, n - k);
   // Multiply then divide step by step in 128 bits: the running value is
-  // always C(n - k + i, i) and fits whenever the result does.
+  // C(n - k + i, i), which only grows.
   __int128 r = 1;
   for (int64_t i = 1; i <= k; ++i) {
     r = r * (n - k + i) / i;
-    if (r > kSat) return kSat;
+    if (r > cap) return r > kSat ? kSat : static_cast<int64_t>(r);
   }
   return static_cast<int64_t>(r);
 }
@@ -255,11 +261,16 @@ int64_t PassLineCount(const OddsBet& bet) {
                 bet.m - static_cast<int64_t>(bet.bankers.size()));
 }
 
-int64_t SingleLinesOf(const OddsBet& bet) {
+// Lines the pass and option expansion writes. Every match has at least one
+// option line, so C(t, k) is a lower bound: above cap the sum is not formed.
+int64_t SingleLinesOf(const OddsBet& bet, int64_t cap) {
+  const int64_t t = static_cast<int64_t>(bet.others.size());
+  const int64_t k = bet.m - static_cast<int64_t>(bet.bankers.size());
+  const int64_t atLeast = Choose(t, k, cap);
+  if (atLeast > cap || atLeast == kSat) return atLeast;
   int64_t bankers = 1;
   for (std::string_view b : bet.bankers) bankers = SatMul(bankers, SplitFactor(b));
-  const int k = bet.m - static_cast<int>(bet.bankers.size());
-  SymmetricSums e(k);
+  SymmetricSums e(k, t);
   for (std::string_view o : bet.others) e.Add(SplitFactor(o));
   return SatMul(bankers, e[k]);
 }
@@ -477,7 +488,15 @@ int64_t CountPassesView(std::string_view selections, int m, int n) {
   auto sumAllowed = [N, m, n](int level) {
     return level <= 5 || N <= 25 || (n == 1 && level == m && N == m);
   };
-  SymmetricSums e(m);
+  if (n == 1 && N == m) {
+    int64_t product = 1;
+    ForEachItem(selections, ',',
+                [&](std::string_view match) { product = SatMul(product, MatchOptions(match)); });
+    return FitOrZero(product);
+  }
+  // Nothing below the bound is left to sum: say so before any work.
+  if (lowest > 5 && N > 25) return 0;
+  SymmetricSums e(m, N, lowest);
   ForEachItem(selections, ',', [&](std::string_view match) { e.Add(MatchOptions(match)); });
   int64_t total = 0;
   for (int level = lowest; level <= m; ++level)
@@ -562,14 +581,14 @@ bool TOddZcFunc::SplitOddsPasses(std::string_view betText, std::vector<std::stri
 int64_t TOddZcFunc::SingleLineCount(std::string_view betText) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return 0;
-  return SingleLinesOf(bet);
+  return SingleLinesOf(bet, kSat);
 }
 
 bool TOddZcFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
                                 bool /*commaForm*/, int64_t limit, std::string* error) {
   OddsBet bet;
   if (!ParseForPasses(betText, bet)) return true;
-  const int64_t count = SingleLinesOf(bet);
+  const int64_t count = SingleLinesOf(bet, limit);
   if (count > limit) return Refuse(error, count, limit);
   lines.reserve(lines.size() + static_cast<size_t>(count));
   ForEachPassLine(bet, [&](const std::string& sel) { ExpandSelections(bet.parts, sel, lines); });

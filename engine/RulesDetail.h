@@ -80,11 +80,16 @@ class TCommaText {
 int64_t CommaProduct(std::string_view comma, bool optionsBySlash);
 
 // One pass over digit-position numbers in either form: the product of the
-// position sizes (0 for an empty position or beyond int64) and the number of
-// positions that are a single character of unplayed (e.g. "-", "#", "X").
+// position sizes (0 for an empty position or beyond int64), the number of
+// positions that are a single character of unplayed (e.g. "-", "#", "X"), how
+// many positions there are, and whether every other position is a run of
+// distinct digits (a position like "22" or "1a" would charge bets that do not
+// exist, so the digit lotteries refuse it).
 struct TPositionScan {
   int64_t product = 0;
   int64_t unplayed = 0;
+  int64_t positions = 0;
+  bool digitsOnly = true;
 };
 TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed);
 

@@ -65,8 +65,18 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
       return TOddZcFunc::CountBets(AsString(betText), false);
     case 42:
       return TNewDcFunc::CountBets(AsString(betText), false);
-    default:
+    case 11:
+    case 12:
+    case 16:
+    case 18:
       return TSzcLotFunc::CountBets(betText, false);
+    default: {
+      int64_t count = TSzcLotFunc::CountBets(betText, false);
+      if (count == 0 || info.picks <= 0) return count;
+      // A lottery of `picks` positions takes texts of exactly that many.
+      std::string_view numbers = TLotFuncBase::SplitPlayView(betText).numbers;
+      return rules_detail::ScanPositions(numbers, {}).positions == info.picks ? count : 0;
+    }
   }
 }
 

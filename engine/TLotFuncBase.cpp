@@ -119,15 +119,37 @@ TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed)
   TPositionScan scan;
   int64_t product = 1;
   bool empty = false, overflow = false;
-  auto position = [&](size_t size, char only) {
+  // The position being read: its size, its digits so far, whether it is still
+  // a run of distinct digits, and its last character.
+  size_t size = 0;
+  unsigned digits = 0;
+  bool clean = true;
+  char last = '\0';
+  auto add = [&](char ch) {
+    ++size;
+    last = ch;
+    unsigned bit = IsDigit(ch) ? 1u << (ch - '0') : 0;
+    if (bit == 0 || (digits & bit)) clean = false;
+    digits |= bit;
+  };
+  auto end = [&] {
+    ++scan.positions;
     if (size == 0) empty = true;
-    if (size == 1 && unplayed.find(only) != std::string_view::npos) ++scan.unplayed;
+    if (size == 1 && unplayed.find(last) != std::string_view::npos) {
+      ++scan.unplayed;
+    } else if (!clean) {
+      scan.digitsOnly = false;
+    }
     if (!MulChecked(product, static_cast<int64_t>(size), product)) overflow = true;
+    size = 0;
+    digits = 0;
+    clean = true;
+    last = '\0';
   };
   auto scanComma = [&](std::string_view comma) {
     ForEachItem(comma, ',', [&](std::string_view item) {
-      item = TStrFunc::Trim(item);
-      position(item.size(), item.empty() ? '\0' : item[0]);
+      for (char ch : TStrFunc::Trim(item)) add(ch);
+      end();
       return true;
     });
   };
@@ -137,23 +159,17 @@ TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed)
     // The compact form read as ToCommaForm would write it: single characters
     // outside groups, the characters of each group, "(" and ")" as bounds.
     bool inGroup = false;
-    size_t groupSize = 0, written = 0;
-    char groupChar = '\0';
+    size_t written = 0;
     for (char ch : numbers) {
       if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
         ++written;
-        if (inGroup) {
-          ++groupSize;
-          groupChar = ch;
-        } else {
-          position(1, ch);
-        }
+        add(ch);
+        if (!inGroup) end();
       } else if (ch == '(') {
         inGroup = true;
       } else if (ch == ')') {
         inGroup = false;
-        position(groupSize, groupChar);
-        groupSize = 0;
+        end();
         ++written;
       }
     }
@@ -162,8 +178,11 @@ TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed)
     if (inGroup || written == 0) {
       TCommaText text(numbers);
       product = 1;
-      scan.unplayed = 0;
+      scan = TPositionScan{};
       empty = overflow = false;
+      size = 0;
+      digits = 0;
+      clean = true;
       scanComma(text.View());
     }
   }
@@ -459,7 +478,8 @@ std::pair<std::string, std::string> TLotFuncBase::BigSmallOddEven(int number, in
   return {number < threshold ? "小" : "大", number % 2 != 0 ? "单" : "双"};
 }
 
-// "Big" uses the same boundary as BigSmallOddEven: at or above the threshold.
+// A value is big when it exceeds the threshold, the board's per-lottery limit
+// (4 for digits: 5 to 9 are big, as BigSmallOddEven says with threshold 5).
 TNumberStats TLotFuncBase::DigitStats(std::string_view digits, int threshold) {
   TNumberStats stats;
   for (char ch : digits) {
@@ -467,7 +487,7 @@ TNumberStats TLotFuncBase::DigitStats(std::string_view digits, int threshold) {
     int value = ch - '0';
     stats.sum += value;
     stats.odd += value % 2;
-    stats.big += value >= threshold ? 1 : 0;
+    stats.big += value > threshold ? 1 : 0;
   }
   return stats;
 }
@@ -481,7 +501,7 @@ TNumberStats TLotFuncBase::NumberStats(std::string_view zone, int threshold) {
     if (!TStrFunc::ParseInt(NumberAt(zone, i), value)) continue;
     stats.sum += value;
     stats.odd += value % 2;
-    stats.big += value >= threshold ? 1 : 0;
+    stats.big += value > threshold ? 1 : 0;
   }
   return stats;
 }

@@ -43,7 +43,7 @@ struct TPlayView {
   std::string_view numbers;
 };
 
-// Sum, number of odd values and number of values at or above the threshold.
+// Sum, number of odd values and number of values above the threshold.
 struct TNumberStats {
   int64_t sum = 0;
   int64_t odd = 0;

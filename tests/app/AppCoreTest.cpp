@@ -391,6 +391,43 @@ class AppCoreTest : public QObject {
     }
   }
 
+  // Positions count every grandchild; later plays fill the rows "spf" made.
+  void oddsListsFillRowsByPosition() {
+    TArrOddSp odds(5);
+    TDmLot::ParseOddsList(
+        26121, "spf", &odds,
+        "<Resp><l><note/><match itemid=\"7\" sp3=\"1.85\" sp1=\"3.2\" sp0=\"x\"/></l>"
+        "<l><match itemid=\"8\" sp3=\"2.5\"/></l></Resp>",
+        "match");
+    QCOMPARE(int(odds.size()), 3);
+    QCOMPARE(odds[0].itemid, 0);
+    QCOMPARE(odds[1].itemid, 7);
+    QCOMPARE(odds[1].issue, 26121);
+    QCOMPARE(odds[1].spf[0], int64_t(18500));
+    QCOMPARE(odds[1].spf[1], int64_t(32000));
+    QCOMPARE(odds[1].spf[2], int64_t(0));
+    QCOMPARE(odds[2].itemid, 8);
+
+    odds[1].cbf[9] = 123;  // 5:0 has no attribute: its slot stays
+    TDmLot::ParseOddsList(
+        26121, "cbf", &odds,
+        "<Resp><l><note/><match spcbf10=\"6.5\" spcbf90=\"40\" spcbf09=\"80\" spcbf99=\"300\" "
+        "spcbf42=\"55\"/></l><l><match/><match spcbf10=\"1\"/></l></Resp>",
+        "match");
+    QCOMPARE(odds[1].cbf[0], int64_t(65000));
+    QCOMPARE(odds[1].cbf[8], int64_t(550000));
+    QCOMPARE(odds[1].cbf[12], int64_t(400000));
+    QCOMPARE(odds[1].cbf[25], int64_t(800000));
+    QCOMPARE(odds[1].cbf[30], int64_t(3000000));
+    QCOMPARE(odds[1].cbf[9], int64_t(123));
+    QCOMPARE(int(odds.size()), 3);  // the element at position 3 had no row
+
+    TDmLot::ParseOddsList(26121, "bqc", &odds,
+                          "<Resp><l><match spbqc33=\"4\" spbqc00=\"5\"/></l></Resp>", "match");
+    QCOMPARE(odds[0].bqc[0], int64_t(40000));
+    QCOMPARE(odds[0].bqc[8], int64_t(50000));
+  }
+
   void accountRecordsSplitInAndOut() {
     TRecordTable t(TDmLot::AccountColumns());
     TDmLot::FillAccountRecords(

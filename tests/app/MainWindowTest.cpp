@@ -1,7 +1,10 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -12,6 +15,7 @@
 #include "app/AppSettings.h"
 #include "app/TDmLot.h"
 #include "app/TUserBaseInfo.h"
+#include "app/TfrmConfig.h"
 #include "app/TfrmMain.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
@@ -295,24 +299,37 @@ class MainWindowTest : public QObject {
     QVERIFY(w->close());
   }
 
-  void issueDisplayForms_data() {
-    QTest::addColumn<int>("lottery");
-    QTest::addColumn<int>("issue");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 23009 << 0 << "-";
-    QTest::newRow("11-of-5 long") << 23009 << 2026121401 << "2026121401";
-    QTest::newRow("11-of-5 old") << 23009 << 9090801 << "09090801";
-    QTest::newRow("ssc 10 digits") << 10401 << 2026121401 << "26121401";
-    QTest::newRow("ssc short") << 10401 << 261214023 << "261214023";
-    QTest::newRow("pool week") << 42 << 20261214 << U("周一 14");
-    QTest::newRow("kuai2") << 22402 << 261214005 << "261214-005";
-    QTest::newRow("slow") << 51 << 2026144 << "2026144";
-  }
-  void issueDisplayForms() {
-    QFETCH(int, lottery);
-    QFETCH(int, issue);
-    QFETCH(QString, text);
-    QCOMPARE(IssueDisplayText(lottery, issue), text);
+  // The options window shows the stored values, writes them only on apply, and
+  // enables the proxy fields only for the typed proxy.
+  void optionsWindowKeepsItsValues() {
+    WriteGbk(dir_->filePath("instping.ini"),
+             "[System]\r\nautoupdate=1\r\nbuyfail=0\r\nrdbUseProxy=1\r\nrdbUseSysProxy=0\r\n"
+             "edtProxyIP=10.1.1.1\r\nedtProxyPort=8080\r\npageConfig=1\r\n");
+    TAppSettings settings;
+    {
+      TfrmConfig dlg(&settings);
+      QVERIFY(dlg.findChild<QCheckBox*>("chkAutoUpdate")->isChecked());
+      QVERIFY(dlg.findChild<QCheckBox*>("chkAutoKj")->isChecked());
+      QVERIFY(dlg.findChild<QRadioButton*>("rdbBuyCancel")->isChecked());
+      auto* ip = dlg.findChild<QLineEdit*>("edtProxyIP");
+      QCOMPARE(ip->text(), QString("10.1.1.1"));
+      QVERIFY(ip->isEnabled());
+      dlg.findChild<QRadioButton*>("rdbNotUseProxy")->setChecked(true);
+      QVERIFY(!ip->isEnabled());
+      dlg.findChild<QCheckBox*>("chkAutoKj")->setChecked(false);
+      dlg.findChild<QPushButton*>("btnCancel")->click();
+    }
+    QVERIFY(settings.ReadOptions().autoKj);  // cancelled: nothing written
+    {
+      TfrmConfig dlg(&settings);
+      dlg.findChild<QCheckBox*>("chkAutoKj")->setChecked(false);
+      dlg.findChild<QRadioButton*>("rdbNotUseProxy")->setChecked(true);
+      dlg.findChild<QPushButton*>("btnOK")->click();
+    }
+    const TAppSettings::TOptions o = TAppSettings().ReadOptions();
+    QVERIFY(!o.autoKj && o.notUseProxy && !o.useProxy && !o.buyFail && o.autoUpdate);
+    QCOMPARE(o.proxyIp, QString("10.1.1.1"));
+    QCOMPARE(o.pageConfig, 1);
   }
 
  private:

@@ -216,6 +216,8 @@ const std::vector<ReaderCase> kCases = {
      17,
      {},
      {"01 02 03 04 05 06", "01 02 03 04 05 07", "02 03 04 05 06 07"}},
+    // numbers that never stop rising give no bet length
+    {kNumber, 23, "number-caishen-rising.txt", 51, 0, 17, {}, {}},
     {kNumber,
      23,
      "number-caishen-zones.txt",

@@ -45,17 +45,46 @@ TEST(ArrangementCountTest, ByDigitMultiplicity) {
 
 TEST(SscCountTest, FiveDigitPlays) {
   const CountCase cases[] = {
-      {"DD|12", 1},    {"DD|1245", 4},     {"DD|", 0},  // nothing chosen is no bet
-      {"DD|124", 0},   {"DD|39", 0},       {"F2|1234", 6},
+      {"DD|12", 1},
+      {"DD|1245", 4},
+      {"DD|", 0},  // nothing chosen is no bet
+      {"DD|124", 0},
+      {"DD|39", 0},
+      {"F2|1234", 6},
       {"F2|1123", 0},  // a repeated digit is not a group of distinct digits
-      {"Z2|12,34", 4}, {"S2|0,18", 2},     {"S2|9", 5},
-      {"S2|x", 0},     {"3D|--123", 1},    {"3D|--(12)(34)(56)", 8},
+      {"Z2|12,34", 4},
+      {"S2|0,18", 2},
+      {"S2|9", 5},
+      {"S2|x", 0},
+      {"S2|9,9", 5},
+      {"3D|--123", 1},
+      {"3D|--(12)(34)(56)", 8},
       {"3D|-123-", 1},  // which positions are played is not checked
-      {"3D|1-123", 0}, {"3D|##123", 1},    {"1D|----5", 1},
-      {"5D|12345", 1}, {"5D|(12)2345", 2}, {"5F|12345", 4},
-      {"3F|--123", 3}, {"2F|---(12)3", 4}, {"4D|-1234", 0},
-      {"5T|12345", 1}, {"5T|-2345", 0},    {"12345", 0},  // without a code it is a one-position bet
-      {"----5", 1},    {"H2|3", 0},        {"XX|12345", 0},
+      {"3D|1-123", 0},
+      {"3D|##123", 1},
+      {"1D|----5", 1},
+      {"5D|12345", 1},
+      {"5D|(12)2345", 2},
+      {"5F|12345", 4},
+      {"3F|--123", 3},
+      {"2F|---(12)3", 4},
+      {"4D|-1234", 0},
+      {"5T|12345", 1},
+      {"5T|-2345", 0},
+      {"12345", 0},  // without a code it is a one-position bet
+      {"----5", 1},
+      {"H2|3", 0},
+      {"XX|12345", 0},
+      // five positions, each unplayed or distinct digits; anything else is no bet
+      {"3D|--12", 0},
+      {"3D|--1234", 0},
+      {"5D|1234", 0},
+      {"5T|1,2,3,4,5,6", 0},
+      {"3D|--1(22)3", 0},
+      {"3D|-,-,1,a,3", 0},
+      {"5D|*2345", 0},
+      {"Z2|1", 0},
+      {"Z2|1,2,3", 0},
   };
   for (const CountCase& t : cases)
     EXPECT_EQ(TSscFunc::CountBets(t.text, false), t.expected) << t.text;
@@ -63,13 +92,40 @@ TEST(SscCountTest, FiveDigitPlays) {
 
 TEST(JxSscCountTest, DifferencesFromTheFiveDigitRules) {
   const CountCase cases[] = {
-      {"DD|1245", 4},      {"F2|1234", 10},      {"F3|123", 6},       {"F6|1234", 4},
-      {"F9|123", 7},       {"Z3|1,2,34", 2},     {"S2|0,18", 2},      {"H2|0,18", 2},
+      {"DD|1245", 4},
+      {"F2|1234", 10},
+      {"F3|123", 6},
+      {"F6|1234", 4},
+      {"F9|123", 7},
+      {"Z3|1,2,34", 2},
+      {"S2|0,18", 2},
+      {"H2|0,18", 2},
       {"H2|1,1", 2},  // a repeated sum is one sum
-      {"H2|9", 10},        {"H3|1", 1},          {"3D|-,-,1,2,3", 1}, {"3D|--123", 1},
-      {"3D|1,2,3,-,-", 0}, {"3D|XX123", 1},      {"3D|-1-23", 0},     {"4D|-1234", 1},
-      {"5F|12345", 5},     {"3F|--123", 3},      {"R2|-,1,-,2,-", 1}, {"R2|1,-,-,2,-", 1},
-      {"R2|-,1,2,3,-", 0}, {"R3|-,12,-,3,4", 2}, {"Q9|12345", 0},
+      {"H2|9", 10},
+      {"H3|1", 1},
+      {"H3|2,2", 2},
+      {"3D|-,-,1,2,3", 1},
+      {"3D|--123", 1},
+      {"3D|1,2,3,-,-", 0},
+      {"3D|XX123", 1},
+      {"3D|-1-23", 0},
+      {"4D|-1234", 1},
+      {"5F|12345", 5},
+      {"3F|--123", 3},
+      {"R2|-,1,-,2,-", 1},
+      {"R2|1,-,-,2,-", 1},
+      {"R2|-,1,2,3,-", 0},
+      {"R3|-,12,-,3,4", 2},
+      {"Q9|12345", 0},
+      // an empty position is an incomplete selection, not a bet
+      {"5D|1,#,3,4,5", 0},
+      {"3D|-,-,#,2,3", 0},
+      {"R2|-,1,-,#,-", 0},
+      {"3D|-,-,1,2", 0},
+      {"3D|-,-,1,2,3,4", 0},
+      {"3D|-,-,1,22,3", 0},
+      {"Z2|1,2,3", 0},
+      {"Z3|1,2", 0},
   };
   for (const CountCase& t : cases)
     EXPECT_EQ(TJxSscFunc::CountBets(t.text, false), t.expected) << t.text;
@@ -83,13 +139,45 @@ struct P3Case {
 
 TEST(ThreeDigitCountTest, FamilyPlays) {
   const P3Case cases[] = {
-      {"F1|123", 33, 27}, {"F3|123", 33, 6},       {"F6|1234", 33, 4}, {"F6|1123", 33, 0},
-      {"F9|123", 33, 0},  {"H|1,2,3", 33, 3},      {"H|", 33, 0},      {"S|0,27", 33, 2},
-      {"S|13", 33, 75},   {"S1|13", 10202, 75},    {"S3|1", 33, 1},    {"S6|6", 33, 3},
-      {"S9|0", 33, 0},    {"S9|0", 52, 1},         {"S9|3", 52, 3},    {"S4|3", 33, 0},
-      {"S|x", 33, 0},     {"1D|1XX", 33, 1},       {"1D|1--", 33, 1},  {"A|(12)--", 10052, 2},
-      {"1D|12X", 33, 0},  {"2D|12X", 33, 1},       {"B|1--", 33, 0},   {"1|123", 33, 1},
-      {"123", 33, 1},     {"(12)(34)5", 10202, 4}, {"6|123", 52, 1},   {"1|1#3", 33, 0},
+      {"F1|123", 33, 27},
+      {"F3|123", 33, 6},
+      {"F6|1234", 33, 4},
+      {"F6|1123", 33, 0},
+      {"F9|123", 33, 0},
+      {"H|1,2,3", 33, 3},
+      {"H|", 33, 0},
+      {"HS|1,1,2", 52, 2},
+      {"HS|1,a", 33, 0},
+      {"S|0,27", 33, 2},
+      {"S|13", 33, 75},
+      {"S1|13", 10202, 75},
+      {"S3|1", 33, 1},
+      {"S6|6", 33, 3},
+      {"S9|0", 33, 0},
+      {"S9|0", 52, 1},
+      {"S9|3", 52, 3},
+      {"S4|3", 33, 0},
+      {"S|x", 33, 0},
+      {"S|13,13", 33, 75},
+      {"S3|1,1,2", 52, 3},
+      {"1D|1XX", 33, 1},
+      {"1D|1--", 33, 1},
+      {"A|(12)--", 10052, 2},
+      {"1D|12X", 33, 0},
+      {"2D|12X", 33, 1},
+      {"B|1--", 33, 0},
+      {"1|123", 33, 1},
+      {"123", 33, 1},
+      {"(12)(34)5", 10202, 4},
+      {"6|123", 52, 1},
+      {"1|1#3", 33, 0},
+      // three positions of distinct digits (or unplayed in 1D and 2D)
+      {"1|12", 33, 0},
+      {"1|1234", 33, 0},
+      {"2D|1-", 33, 0},
+      {"1|1,22,3", 52, 0},
+      {"1D|1,-,-,-", 10202, 0},
+      {"TX|1X3", 33, 0},
   };
   for (const P3Case& t : cases) {
     EXPECT_EQ(TP3LotFunc::CountBets(t.text, t.lottery), t.expected) << t.text << " " << t.lottery;
@@ -119,6 +207,7 @@ TEST(SscSplitTest, SinglesCarryTheirPlayCode) {
       {"S2|1,17", false, {"S2|1", "S2|17"}},
       {"4D|-1234", false, {}},
       {"XX|1", false, {}},
+      {"3D|--12", false, {}},  // four positions are no bet, so no lines
   };
   for (const SplitCase& t : cases) {
     Lines lines;
@@ -134,6 +223,9 @@ TEST(JxSscSplitTest, MultiStarSinglesIncludeTheFourStarLine) {
   lines.clear();
   EXPECT_TRUE(TJxSscFunc::SplitToSingles("4D|-1(23)45", lines, false));
   EXPECT_EQ(lines, (Lines{"4D|-1245", "4D|-1345"}));
+  lines.clear();
+  EXPECT_TRUE(TJxSscFunc::SplitToSingles("5F|1,#,3,4,5", lines, false));
+  EXPECT_TRUE(lines.empty());  // an incomplete selection yields nothing
 }
 
 TEST(SscSplitTest, MultiStarLimitCountsEveryFannedLine) {

@@ -61,6 +61,9 @@ TEST(DispatchTest, EachLotteryCountsWithItsRules) {
       {Lottery(41, 0, 0, 0), "SPF|91214001=3/1,91214002=0|2*1", 2, 3},
       {Lottery(42, 0, 0, 0), "SPF|91214001=3/1,91214002=0|单关", 3, 3},
       {Lottery(7777, 0, 7, 0), "1,2,3,4,5,6,78", 2, 8},
+      {Lottery(35, 0, 5, 0), "1(23)456", 2, 6},
+      {Lottery(35, 0, 5, 0), "1,2,3,4", 0, 4},  // five positions, not four
+      {Lottery(10022, 0, 7, 0), "6|1,2,3,4,5,6,7,8", 0, 8},
       {Lottery(23009), "", 0, 0},
       {Lottery(10401), "   ", 0, 0},
   };
@@ -79,7 +82,7 @@ TEST(DispatchTest, BetListSumsEveryLine) {
 }
 
 TEST(DispatchTest, BetListWhoseSumOverflowsCountsZero) {
-  TLotInfoSet info = Lottery(7777, 0, 19, 0);
+  TLotInfoSet info = Lottery(7777, 0, 18, 0);
   std::string line;
   for (int i = 0; i < 18; ++i) line += (i ? "," : "") + std::string("0123456789");
   ASSERT_EQ(TLotBuyBase::CountBets(line, info), 1000000000000000000LL);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,6 +103,62 @@ TEST(OddsCount, HugeCountsDoNotWrapAround) {
   EXPECT_EQ(TOddZcFunc::CountBets(s + "|2*1", false), int64_t{1999000} * 64 * 64);
 }
 
+// The closed-form pass counts against a walk over every set of matches.
+TEST(OddsCount, PassCountsEqualTheSubsetWalk) {
+  std::mt19937 gen(11);
+  for (int round = 0; round < 300; ++round) {
+    const int N = 1 + static_cast<int>(gen() % 9);
+    std::vector<int> c(N);
+    std::string sel;
+    for (int i = 0; i < N; ++i) {
+      c[i] = static_cast<int>(gen() % 4);  // 0 .. 3 options, 0 written "id="
+      sel += (i ? "," : "") + std::to_string(i) + "=";
+      for (int o = 0; o < c[i]; ++o) sel += o ? "/3" : "3";
+    }
+    std::vector<int64_t> e(N + 1, 0);  // e[j] by walking all subsets
+    for (uint32_t mask = 0; mask < (1u << N); ++mask) {
+      int64_t product = 1;
+      for (int i = 0; i < N; ++i)
+        if (mask & (1u << i)) product *= c[i];
+      e[__builtin_popcount(mask)] += product;
+    }
+    for (int m = 1; m <= N; ++m) EXPECT_EQ(TOddZcFunc::CountPasses(sel, m, 1), e[m]) << sel;
+    if (N == 4) {
+      EXPECT_EQ(TOddZcFunc::CountPasses(sel, 4, 11), e[4] + e[3] + e[2]) << sel;
+    }
+    if (N == 6) {
+      EXPECT_EQ(TOddZcFunc::CountPasses(sel, 6, 42), e[6] + e[5] + e[4] + e[3]) << sel;
+    }
+  }
+}
+
+// Texts of a hundred thousand matches with passes of about as many matches:
+// counting and the split refusal stay linear in the text (a quadratic sum
+// over such a text would run for minutes).
+TEST(OddsCount, LongTextsWithLongPasses) {
+  std::string sel;
+  for (int i = 0; i < 100000; ++i) sel += (i ? "," : "") + std::to_string(i) + "=3/1";
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|50000*1", false), 0);
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|99999*1", false), 0);
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|100000*1", false), 0);  // 2^100000
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|100000*2", false), 0);
+  std::vector<std::string> lines;
+  std::string error;
+  for (const char* pass : {"|50000*1", "|99999*1", "|100000*1", "|2*1"})
+    EXPECT_FALSE(
+        TOddZcFunc::SplitToSingles("SPF|" + sel + pass, lines, true, kFootballSplitLimit, &error))
+        << pass;
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + sel + "|50000*1"),
+            std::numeric_limits<int64_t>::max());
+  // One option per match, all but one chosen: C(n, n - 1) = n lines.
+  std::string ones;
+  for (int i = 0; i < 100000; ++i) ones += (i ? "," : "") + std::to_string(i) + "=3";
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + ones + "|99999*1"), 100000);
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + ones + "|2*1"), int64_t{100000} * 99999 / 2);
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + ones + "|2*1", false), int64_t{100000} * 99999 / 2);
+}
+
 TEST(OddsCount, ArbitraryBytesNeverCrash) {
   std::mt19937 gen(7);
   const std::string alphabet = "SPF|=/,$*0123456789单关 \r\n\x01\xff";
@@ -117,6 +174,10 @@ TEST(OddsCount, ArbitraryBytesNeverCrash) {
     TOddZcFunc::LineOdds(s, {});
     TOddZcFunc::MatchIds(s);
     NineOfFourteenCount(s);
+    PoolCodeInput(s);
+    TOddZcFunc::ResultText(s);
+    lines.clear();
+    ExpandScorePools({"BF|" + s, s}, lines, true, 10000, &error);
   }
 }
 

@@ -141,14 +141,25 @@ TEST(ZoneHelpersTest, BigSmallOddEvenAndStats) {
             std::make_pair(std::string("小"), std::string("双")));
   EXPECT_EQ(TLotFuncBase::BigSmallOddEven(5, 5),
             std::make_pair(std::string("大"), std::string("单")));
-  TNumberStats digits = TLotFuncBase::DigitStats("19350", 5);
-  EXPECT_EQ(digits.sum, 18);
-  EXPECT_EQ(digits.odd, 4);
-  EXPECT_EQ(digits.big, 2);
-  TNumberStats numbers = TLotFuncBase::NumberStats("01 11 06", 6);
-  EXPECT_EQ(numbers.sum, 18);
-  EXPECT_EQ(numbers.odd, 2);
-  EXPECT_EQ(numbers.big, 2);
+  // A value is big when it exceeds the threshold: the threshold itself is small.
+  struct Case {
+    std::string text;
+    bool twoDigit;
+    int threshold;
+    int64_t sum, odd, big;
+  };
+  const Case cases[] = {
+      {"19350", false, 4, 18, 4, 2},    {"19350", false, 5, 18, 4, 1},
+      {"44444", false, 4, 20, 0, 0},    {"01 11 06", true, 6, 18, 2, 1},
+      {"10 11 40", true, 10, 61, 1, 2}, {"05 06", true, 5, 11, 1, 1},
+  };
+  for (const Case& t : cases) {
+    TNumberStats stats = t.twoDigit ? TLotFuncBase::NumberStats(t.text, t.threshold)
+                                    : TLotFuncBase::DigitStats(t.text, t.threshold);
+    EXPECT_EQ(stats.sum, t.sum) << t.text << " " << t.threshold;
+    EXPECT_EQ(stats.odd, t.odd) << t.text << " " << t.threshold;
+    EXPECT_EQ(stats.big, t.big) << t.text << " " << t.threshold;
+  }
 }
 
 struct CountCase {
@@ -292,13 +303,22 @@ TEST(DigitPositionCountTest, CompactReadingAgreesWithTheCommaForm) {
     }
     EXPECT_EQ(TSzcLotFunc::PositionCount(text), expected)
         << "[" << text << "] -> [" << comma << "]";
-    // the 3-star rule also counts the unplayed positions while reading
-    int64_t unplayed = 0;
+    // the 3-star rule also reads the unplayed positions and refuses any
+    // position that is neither unplayed nor a run of distinct digits
+    int64_t unplayed = 0, positions = 0;
+    bool digits = true;
     for (std::string_view position : TStrFunc::Split(comma, ',')) {
       std::string_view p = TStrFunc::Trim(position);
-      if (p == "-" || p == "#" || p == "X") ++unplayed;
+      ++positions;
+      if (p == "-" || p == "#" || p == "X") {
+        ++unplayed;
+        continue;
+      }
+      std::set<char> seen(p.begin(), p.end());
+      if (seen.size() != p.size() || p.find_first_not_of("0123456789") != p.npos) digits = false;
     }
-    EXPECT_EQ(TSscFunc::CountBets("3D|" + text, false), unplayed == 2 ? expected : 0) << text;
+    bool bet = unplayed == 2 && positions == 5 && digits;
+    EXPECT_EQ(TSscFunc::CountBets("3D|" + text, false), bet ? expected : 0) << text;
   }
 }
 

@@ -1,0 +1,39 @@
+// The HTTP face of the service: the signed command address, the verification
+// picture and the plain web pages, all on one listener.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "service/Service.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace betsvc {
+
+class Server {
+ public:
+  explicit Server(Service& service);
+  ~Server();
+
+  // Binds host:port (port 0 picks a free one) and returns the bound port, or -1.
+  int Bind(const std::string& host, int port);
+  // Serves until Stop(); also moves chases forward every few seconds.
+  void Run();
+  void Stop();
+  // Bind, then serve on a background thread (tests).
+  int Start(const std::string& host = "127.0.0.1");
+
+ private:
+  void Routes();
+  Service& service_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_, ticker_;
+  std::atomic<bool> running_{false};
+};
+
+}  // namespace betsvc

@@ -1,0 +1,221 @@
+// The client's layers against a running betsvc: a fresh database with the
+// demonstration data and a test key, on a free loopback port.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/AppSettings.h"
+#include "app/ProtocolChannel.h"
+#include "app/RecordTable.h"
+#include "app/TDmLot.h"
+#include "app/TUserBaseInfo.h"
+#include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/MessageBox.h"
+#include "protocol/SigningKey.h"
+
+using namespace app;
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+class ServiceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    const QString betsvc = qEnvironmentVariable("BETDESK_BETSVC", BETSVC_PATH);
+    if (betsvc.isEmpty() || !QFile::exists(betsvc)) QSKIP("betsvc is not built");
+    QVERIFY(dir_.isValid());
+    qputenv("BETDESK_CONFIG_DIR", dir_.filePath("config").toUtf8());
+    QByteArray key;
+    for (int i = 0; i < 23; ++i) key += char('A' + QRandomGenerator::global()->bounded(26));
+    QFile kf(dir_.filePath("key"));
+    QVERIFY(kf.open(QIODevice::WriteOnly));
+    kf.write(key);
+    kf.close();
+
+    QProcess seed;
+    seed.start(betsvc, {"seed-demo", "--db", dir_.filePath("svc.db")});
+    QVERIFY(seed.waitForFinished(60000));
+    const QString out = QString::fromUtf8(seed.readAllStandardOutput());
+    const auto m = QRegularExpression("demo password: (\\S+)").match(out);
+    QVERIFY2(m.hasMatch(), qPrintable(out));
+    password_ = m.captured(1);
+
+    server_.setProgram(betsvc);
+    server_.setArguments({"serve", "--listen", "127.0.0.1:0", "--db", dir_.filePath("svc.db"),
+                          "--key-file", dir_.filePath("key"), "--quiet"});
+    server_.start();
+    QVERIFY(server_.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(server_.canReadLine(), 30000);
+    const QString base = QString::fromUtf8(server_.readLine()).trimmed();
+    QVERIFY2(base.startsWith("http://127.0.0.1:"), qPrintable(base));
+
+    protocol::PoolSettings pool;
+    pool.serviceUrl = (base + "/client/rbc.svc").toStdString();
+    pool.verifyImageUrl = (base + "/client/yzm.yzm").toStdString();
+    pool.key = protocol::LoadSigningKeyFile(dir_.filePath("key").toStdString());
+    pool.dispatcher = &dispatcher_;
+    protocol::CreatePooler(pool);
+    channel_ = std::make_unique<TProtocolChannel>(pool.serviceUrl, pool.key);
+    SetChannel(channel_.get());
+    platform::TClock::Instance().UseSystemTime();
+  }
+
+  void cleanupTestCase() {
+    SetChannel(nullptr);
+    channel_.reset();
+    if (server_.state() != QProcess::NotRunning) {
+      protocol::FreePooler();
+      server_.terminate();
+      server_.waitForFinished(10000);
+    }
+  }
+
+  void init() {
+    UserBaseInfo() = TUserBaseInfo();
+    UserBaseInfo().userName = "demo";
+    UserBaseInfo().password = password_;
+  }
+
+  // The time answer sets the clock: the service speaks Beijing time.
+  void serviceTimeSetsTheClockOffset() {
+    TDmLot dm(channel_.get());
+    platform::TClock::Instance().SetClockOffsetMs(0);
+    dm.Start();
+    const QDateTime server = QDateTime::fromString(dm.LastServerTime(), "yyyy-MM-dd HH:mm:ss");
+    QVERIFY2(server.isValid(), qPrintable(dm.LastServerTime()));
+    const QDateTime serviceNow = platform::TClock::Instance().ServiceNow();
+    QVERIFY2(qAbs(serviceNow.secsTo(server)) <= 2,
+             qPrintable(serviceNow.toString() + " / " + server.toString()));
+    QCOMPARE(dm.FetchServiceTime().isValid(), true);
+  }
+
+  void balanceOnThePlainRoute() {
+    TDmLot dm(channel_.get());
+    const QString body =
+        QString("<user username=\"demo\" password=\"%1\" />").arg(XmlAttr(password_));
+    QString amount = dm.SendCommand("8224", body);
+    amount.remove(',').remove('"');
+    QVERIFY2(amount.toDouble() > 0, qPrintable(amount));
+    // A wrong password is refused: no amount, the answer comes back.
+    const QString refused = dm.SendCommand("8224", "<user username=\"demo\" password=\"nope\" />");
+    QVERIFY(refused.contains("errcode"));
+  }
+
+  void issueAnswersFeedTheReaders() {
+    TDmLot dm(channel_.get());
+    QString quick =
+        Post("8201", "<trade lottype=\"23\" playtype=\"3\" expect=\"\" gettype=\"1\" />");
+    TArrBaseIssue issues;
+    QVERIFY(TDmLot::ParseQuickIssues(quick, &issues));
+    QVERIFY(!issues.empty());
+    const QDateTime now = platform::TClock::Instance().ServiceNow();
+    QVERIFY(FromTimePoint(issues.back().endTime) > now);
+    QVERIFY(FromTimePoint(issues[0].officialEndTime) >= FromTimePoint(issues[0].endTime));
+
+    const QString slow =
+        Post("8201", "<trade lottype=\"3\" playtype=\"3\" expect=\"\" gettype=\"1\" />");
+    dm.ParseIssueList(slow, false);
+    QVERIFY(!dm.IssueList().isEmpty());
+    QVERIFY(dm.IssueList()[0].contains(";DsWanUp="));
+
+    const QString notices = Post("8229", "<Query softID=\"721\"/>");
+    QString text;
+    TDmLot::NoticeText(notices, &text);
+    QVERIFY(!text.isEmpty());
+  }
+
+  void accountRecordsOnRealAnswers() {
+    TDmLot dm(channel_.get());
+    const QString body = QString(
+                             "<user username=\"demo\" password=\"%1\" type=\"0\" "
+                             "viewdate=\"30\"  pageno=\"1\"/>")
+                             .arg(XmlAttr(password_));
+    const QString answer = dm.SendCommand("8213", body);
+    TRecordTable t(TDmLot::AccountColumns());
+    TDmLot::FillAccountRecords(answer, &t);
+    QVERIFY2(t.RowCount() > 0, qPrintable(answer.left(300)));
+    QVERIFY(t.Value(0, "InMoney").toDouble() > 0 || t.Value(0, "OutMoney").toDouble() > 0);
+  }
+
+  // A wrong verification code is a refusal by the service, and it is counted.
+  void wrongVerificationCodeIsARefusal() {
+    platform::TMessageBoxHook boxes;
+    TfrmLogin::ResetRefusedCount();
+    TfrmLogin dlg;
+    dlg.findChild<QLineEdit*>("edtID")->setText("demo");
+    dlg.findChild<QLineEdit*>("edtPwd")->setText(password_);
+    dlg.findChild<QLineEdit*>("edtyzm")->setText("xxxx");
+    dlg.LoadVerifyImage();
+    QVERIFY(!dlg.findChild<QLabel*>("Image1")->pixmap().isNull());
+    dlg.btnLoginClick();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.LastText(), U("用户名或密码错误，请重新登录！"), 20000);
+    QCOMPARE(TfrmLogin::RefusedCount(), 1);
+    QVERIFY(!IsLoggedIn());
+  }
+
+  void mainWindowCountsDownAnIssueOfTheService() {
+    QTemporaryDir data;
+    platform::SetDataFolder(data.path());
+    QFile f(data.filePath("user_http.dat"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(
+        "[ulot]\r\n23009=11\xD1\xA1"
+        "5\r\n51=\xCB\xAB\xC9\xAB\xC7\xF2\r\n");
+    f.close();
+    UserBaseInfo().loggedIn = true;
+    TAppSettings settings;
+    TDmLot dm(channel_.get());
+    dm.Start();
+    TfrmMain w(&settings, &dm);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.QuickIssues().empty(), 20000);
+    const QString led = w.findChild<QLabel*>("ledQuickEndTime")->text();
+    QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$|^\\d+$").match(led).hasMatch(),
+             qPrintable(led));
+    QVERIFY(!w.findChild<QLabel*>("lblIssue")->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QLabel*>("lblUserBalance")->text() != "-", 20000);
+    QVERIFY(w.findChild<QLabel*>("lblUserBalance")->text().toDouble() > 0);
+    QVERIFY(w.SelectLottery(51, true, false));
+    auto* issues = w.findChild<QComboBox*>("cbxIssue");
+    QTRY_VERIFY_WITH_TIMEOUT(issues->count() > 0, 20000);
+    QVERIFY(!w.findChild<QLabel*>("lblSlowEndTime")->text().isEmpty());
+    platform::TMessageBoxHook yes;
+    yes.QueueAnswer(platform::TMsgAnswer::Yes);
+    w.close();
+  }
+
+ private:
+  // One asynchronous command, waited for; the answer text, "" on failure.
+  QString Post(const QString& code, const QString& body) {
+    bool done = false;
+    QString answer;
+    channel_->PostAsync(code, body, 7, [&](const TServerReply& r) {
+      done = true;
+      if (r.success && r.tag == 7) answer = r.answerXml;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 20000)) return QString();
+    return answer;
+  }
+
+  QTemporaryDir dir_;
+  QProcess server_;
+  QString password_;
+  TQtUiDispatcher dispatcher_;
+  std::unique_ptr<TProtocolChannel> channel_;
+};
+
+QTEST_MAIN(ServiceTest)
+#include "ServiceTest.moc"
