@@ -66,10 +66,12 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
     case 42:
       return TNewDcFunc::CountBets(AsString(betText), false);
     case 11:
-    case 12:
+      return PoolCount(betText, info.picks > 0 ? info.picks : 14);
     case 16:
+      return PoolCount(betText, info.picks > 0 ? info.picks : 12);
+    case 12:
     case 18:
-      return TSzcLotFunc::CountBets(betText, false);
+      return PoolCount(betText, info.picks > 0 ? info.picks : 8);
     default: {
       int64_t count = TSzcLotFunc::CountBets(betText, false);
       if (count == 0 || info.picks <= 0) return count;
