@@ -215,6 +215,8 @@ bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
   const int64_t limit = kDefaultSplitLimit;
   const std::vector<std::string> source = BetLines(text);
   for (const std::string& line : source) {
+    // A text that counts 0 is not a bet: it has no single bets to write.
+    if (TLotBuyBase::CountBets(line, info) == 0) continue;
     const int64_t left = limit - static_cast<int64_t>(lines.size());
     bool ok;
     if (info.kind == 1) {

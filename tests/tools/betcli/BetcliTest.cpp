@@ -195,12 +195,16 @@ TEST_F(BetcliTest, SplitLinesMatchTheCountOfPickNumberPlays) {
 }
 
 TEST_F(BetcliTest, SplitsScorePoolLinesByTheirOptions) {
-  Result r = Run({"split", "--lottery", "12", "--lotinfo", Fixture().string(), "BF|10/21,00"});
+  const std::string lotinfo = Fixture().string();
+  Result r = Run({"split", "--lottery", "12", "--lotinfo", lotinfo, "BF|10/21,00,11,23"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "1,0,0,0\n2,1,0,0\n");
-  r = Run(
-      {"split", "--lottery", "12", "--lotinfo", Fixture().string(), "--compact", "BF|10/21,00"});
-  EXPECT_EQ(r.out, "1000\n2100\n");
+  EXPECT_EQ(r.out, "1,0,0,0,1,1,2,3\n2,1,0,0,1,1,2,3\n");
+  r = Run({"split", "--lottery", "12", "--lotinfo", lotinfo, "--compact", "BF|10/21,00,11,23"});
+  EXPECT_EQ(r.out, "10001123\n21001123\n");
+  // Two matches of the four: not a bet, so no lines.
+  r = Run({"split", "--lottery", "12", "--lotinfo", lotinfo, "BF|10/21,00"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 TEST_F(BetcliTest, RefusesASplitOverTheLimit) {
