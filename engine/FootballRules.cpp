@@ -786,8 +786,12 @@ namespace {
 // positions per item; -1 when such an option is not two digits. Other lines
 // are digit positions in either form, "#" standing for an unchosen match.
 int64_t PoolPositions(std::string_view code, std::string_view numbers) {
-  if (!SameCode(code, "BF") && !SameCode(code, "BQ"))
-    return rules_detail::ScanPositions(numbers, "#").positions;
+  if (!SameCode(code, "BF") && !SameCode(code, "BQ")) {
+    // The comma form is the usual one: its positions are its commas plus one,
+    // counted without the per-position scan.
+    int64_t commas = CountChar(numbers, ',');
+    return commas > 0 ? commas + 1 : rules_detail::ScanPositions(numbers, "#").positions;
+  }
   int64_t matches = 0;
   bool wellFormed = rules_detail::ForEachItem(numbers, ',', [&](std::string_view match) {
     ++matches;

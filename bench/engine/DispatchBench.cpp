@@ -42,6 +42,20 @@ BENCHMARK_CAPTURE(CountBench, Odds42_4x11, 42,
 BENCHMARK_CAPTURE(CountBench, Keno20210_X10_20numbers, 20210,
                   std::string("X10|01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20"));
 
+// The distinct-number count of a positional play with overlapping positions.
+BENCHMARK_CAPTURE(CountBench, Eleven5_Q3_overlapping, 23009,
+                  std::string("Q3|01 02 03 04,02 03 04 05,03 04 05 06"));
+
+// A list of texts joined by ";" and line breaks, cut by CountBetList.
+void BM_CountBetList(benchmark::State& state) {
+  const TLotInfoSet info = Info(23009);
+  std::string list;
+  for (int i = 0; i < 20; ++i) list += i % 2 ? "R5|01 02 03 04 05 06 07 08;" : "R2|01 02 03\r\n";
+  for (auto _ : state) benchmark::DoNotOptimize(TLotBuyBase::CountBetList(list, info));
+  state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_CountBetList);
+
 void BM_SplitPickNumbers(benchmark::State& state) {
   const std::vector<std::string> source{"R5|01 02 03 04 05 06 07 08"};
   std::vector<std::string> lines;
