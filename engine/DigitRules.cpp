@@ -46,16 +46,17 @@ constexpr TSumTables MakeSumTables() {
 
 constexpr TSumTables kSumTables = MakeSumTables();
 
-// Sum of a table over comma-separated sums; 0 when a value is not a number.
+// Sum of a table over the chosen sums; a sum written twice is one choice, as
+// the sum expansions read it (charging it twice would charge bets that do not
+// exist). A value that is not a number makes it 0.
 int64_t SumPlayCount(std::string_view sums, int table, int32_t lotteryType) {
+  bool chosen[256];
+  if (!rules_detail::ParseSumSet(sums, chosen)) return 0;
   int64_t total = 0;
-  bool numbers = rules_detail::ForEachItem(sums, ',', [&](std::string_view item) {
-    int64_t value = 0;
-    if (!TStrFunc::ParseInt(item, value)) return false;
-    total += SumTableValue(table, value, lotteryType);
-    return true;
-  });
-  return numbers ? total : 0;
+  for (int sum = 0; sum <= 27; ++sum) {
+    if (chosen[sum]) total += SumTableValue(table, sum, lotteryType);
+  }
+  return total;
 }
 
 // Number of distinct digits of a 包号 string; -1 unless it is digits only,
@@ -150,8 +151,11 @@ int64_t TP3LotFunc::CountBets(std::string_view betText, int32_t lotteryType) {
     return 0;
   }
   if (c0 == 'H') {
-    if (TStrFunc::Trim(play.numbers).empty()) return 0;
-    return TStrFunc::CountChar(play.numbers, ',') + 1;
+    // One bet per chosen value: each must be a number, and one written twice
+    // is still one choice.
+    bool chosen[256];
+    if (!rules_detail::ParseSumSet(play.numbers, chosen)) return 0;
+    return std::count(std::begin(chosen), std::end(chosen), true);
   }
   if (c0 == 'S') {
     if (play.code.size() > 2) return 0;

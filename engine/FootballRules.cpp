@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/RulesDetail.h"
 #include "engine/TLotBuyBase.h"
 
 namespace {
@@ -778,16 +779,50 @@ std::vector<std::string> TOddZcFunc::MatchIds(std::string_view betText) {
 // ---------------------------------------------------------------------------
 // Football pools
 
+namespace {
+
+// Positions of a pool text: a score or half/full line ("BF"/"BQ") holds one
+// comma item per match, each of "/"-separated two-digit options, and so two
+// positions per item; -1 when such an option is not two digits. Other lines
+// are digit positions in either form, "#" standing for an unchosen match.
+int64_t PoolPositions(std::string_view code, std::string_view numbers) {
+  if (!SameCode(code, "BF") && !SameCode(code, "BQ"))
+    return rules_detail::ScanPositions(numbers, "#").positions;
+  int64_t matches = 0;
+  bool wellFormed = rules_detail::ForEachItem(numbers, ',', [&](std::string_view match) {
+    ++matches;
+    return rules_detail::ForEachItem(Trim(match), '/', [](std::string_view option) {
+      option = Trim(option);
+      return option.size() == 2 && option[0] >= '0' && option[0] <= '9' && option[1] >= '0' &&
+             option[1] <= '9';
+    });
+  });
+  return wellFormed ? 2 * matches : -1;
+}
+
+}  // namespace
+
+int64_t PoolCount(std::string_view betText, int64_t positions) {
+  int64_t count = TSzcLotFunc::CountBets(betText, false);
+  if (count == 0) return 0;
+  std::string_view code, numbers;
+  SplitPlayCode(betText, code, numbers);
+  return PoolPositions(code, numbers) == positions ? count : 0;
+}
+
 int64_t NineOfFourteenCount(std::string_view betText) {
   std::string_view code, numbers;
   SplitPlayCode(betText, code, numbers);
   size_t dollar = numbers.find('$');
   if (dollar == std::string_view::npos) {
     if (CountChar(betText, '#') != 5) return 0;
+    if (PoolPositions(code, numbers) != 14) return 0;
     return FitOrZero(DigitPositionCount(code, numbers, true));
   }
   std::string_view banker = Trim(numbers.substr(0, dollar));
   std::string_view other = Trim(numbers.substr(dollar + 1));
+  // The banker line and the other line each cover all fourteen matches.
+  if (PoolPositions(code, banker) != 14 || PoolPositions(code, other) != 14) return 0;
   int64_t bankerCommas = 0, bankerHashes = 0, otherCommas = 0, otherHashes = 0;
   for (char ch : banker) {
     bankerCommas += ch == ',';

@@ -102,6 +102,10 @@ class TOddZcFunc : public TSzcLotFunc {
 
 class TNewDcFunc : public TOddZcFunc {};
 
+// Count of a line of the pools 11, 12, 16 and 18: the digit-position count of
+// a text of exactly `positions` positions (14 results; 8 home/away goals of 4
+// matches; 12 half/full results of 6 matches), 0 for any other number.
+int64_t PoolCount(std::string_view betText, int64_t positions);
 // Nine-of-fourteen pool count (LotteryType 19), with or without bankers.
 int64_t NineOfFourteenCount(std::string_view betText);
 // Number of chosen matches of a nine-of-fourteen line: 14 - number of '#'.

@@ -1,5 +1,7 @@
 #include "engine/PickNumberRules.h"
 
+#include <bit>
+
 #include "engine/RulesDetail.h"
 
 using rules_detail::MulChecked;
@@ -29,17 +31,72 @@ std::string_view AfterBar(std::string_view text) {
   return bar == std::string_view::npos ? text : text.substr(bar + 1);
 }
 
-// 直选 by position: exactly k comma-separated positions, each a zone of the
-// pool; the count is the product of their sizes.
-int64_t PositionalCount(std::string_view numbers, int64_t k, int low, int high) {
-  if (numbers.empty() || numbers.front() == ',' || numbers.back() == ',') return 0;
-  if (TStrFunc::CountChar(numbers, ',') + 1 != k) return 0;
-  int64_t product = 1;
-  bool counted = rules_detail::ForEachItem(numbers, ',', [&](std::string_view position) {
-    int64_t size = ZoneSize(position, low, high);
-    return size > 0 && MulChecked(product, size, product);
+// The most positions of a positional play (Q1-Q5 of the 11-of-5 lotteries).
+constexpr int64_t kMaxPositions = 5;
+
+// The numbers of each of exactly k comma-separated positions as bit masks of
+// the pool (at most 64 numbers); false when a position is not a zone of the
+// pool.
+bool PositionMasks(std::string_view numbers, int64_t k, int low, int high,
+                   uint64_t (&masks)[kMaxPositions]) {
+  if (k < 1 || k > kMaxPositions || high - low >= 64) return false;
+  if (numbers.empty() || numbers.front() == ',' || numbers.back() == ',') return false;
+  if (TStrFunc::CountChar(numbers, ',') + 1 != k) return false;
+  int64_t index = 0;
+  return rules_detail::ForEachItem(numbers, ',', [&](std::string_view position) {
+    if (ZoneSize(position, low, high) <= 0) return false;
+    uint64_t mask = 0;
+    // A valid zone is two-digit numbers between single separators.
+    for (size_t i = 0; i + 1 < position.size(); ++i) {
+      if (!IsDigit(position[i]) || !IsDigit(position[i + 1])) continue;
+      mask |= uint64_t{1} << ((position[i] - '0') * 10 + (position[i + 1] - '0') - low);
+      ++i;
+    }
+    masks[index++] = mask;
+    return true;
   });
-  return counted ? product : 0;
+}
+
+// Tuples of pairwise distinct numbers, one from each position: a draw never
+// repeats a number, so a tuple like 01,01 is no bet. Inclusion-exclusion over
+// the partitions of the positions into blocks that hold the same number: each
+// block of size b weighs (-1)^(b-1) (b-1)! times the numbers common to it.
+int64_t DistinctTuples(const uint64_t* masks, int64_t k) {
+  int64_t total = 0;
+  uint64_t blocks[kMaxPositions];
+  int64_t sizes[kMaxPositions];
+  auto walk = [&](auto&& self, int64_t position, int64_t used) -> void {
+    if (position == k) {
+      int64_t term = 1;
+      for (int64_t b = 0; b < used; ++b) {
+        term *= std::popcount(blocks[b]);
+        for (int64_t f = 1; f < sizes[b]; ++f) term *= -f;
+      }
+      total += term;
+      return;
+    }
+    for (int64_t b = 0; b < used; ++b) {
+      uint64_t saved = blocks[b];
+      blocks[b] &= masks[position];
+      ++sizes[b];
+      self(self, position + 1, used);
+      --sizes[b];
+      blocks[b] = saved;
+    }
+    blocks[used] = masks[position];
+    sizes[used] = 1;
+    self(self, position + 1, used + 1);
+  };
+  walk(walk, 0, 0);
+  return total;
+}
+
+// 直选 by position: exactly k comma-separated positions, each a zone of the
+// pool; the count is the number of tuples of distinct numbers.
+int64_t PositionalCount(std::string_view numbers, int64_t k, int low, int high) {
+  uint64_t masks[kMaxPositions];
+  if (!PositionMasks(numbers, k, low, high, masks)) return 0;
+  return DistinctTuples(masks, k);
 }
 
 // A single 前二/前三 bet written without commas: "01 02" or "01 02 03".
@@ -100,6 +157,106 @@ int64_t PicksCount(std::string_view betText, bool luckyT, int high) {
 }
 
 }  // namespace
+
+namespace {
+
+// Appends "code|a,b,..." for every tuple of distinct numbers of the positions,
+// first position slowest and each position ascending.
+void PositionalLines(std::string_view code, const uint64_t* masks, int64_t k, int low,
+                     std::vector<std::string>& lines) {
+  std::string line(code);
+  line += '|';
+  const size_t base = line.size();
+  auto walk = [&](auto&& self, int64_t position, uint64_t used) -> void {
+    if (position == k) {
+      lines.push_back(line);
+      return;
+    }
+    uint64_t left = masks[position] & ~used;
+    while (left != 0) {
+      int bit = std::countr_zero(left);
+      left &= left - 1;
+      int number = low + bit;
+      // Each earlier position left "nn" and, after the first, a comma.
+      line.resize(position == 0 ? base : base + static_cast<size_t>(position) * 3 - 1);
+      if (position > 0) line += ',';
+      line += static_cast<char>('0' + number / 10);
+      line += static_cast<char>('0' + number % 10);
+      self(self, position + 1, used | (uint64_t{1} << bit));
+    }
+  };
+  walk(walk, 0, 0);
+}
+
+}  // namespace
+
+TPickSplit PickSplitOf(std::string_view betText, int32_t lotteryType, int lotteryPicks) {
+  TPickSplit split;
+  split.picks = lotteryPicks;
+  TPlayView play = TLotFuncBase::SplitPlayView(betText, {});
+  char c0 = play.code.empty() ? '\0' : Upper(play.code[0]);
+  char c1 = play.code.size() == 2 ? Upper(play.code[1]) : '\0';
+  int digit = IsDigit(c1) ? c1 - '0' : -1;
+  switch (lotteryType) {
+    case 23009:
+    case 21406:
+    case 21407:
+      if (c0 == 'Q' && digit >= 1) {
+        split.positional = true;
+        split.picks = digit;
+      } else if ((c0 == 'R' || c0 == 'Z' || c0 == 'W') && digit >= 1) {
+        split.picks = digit;
+      } else if (lotteryType == 21407 && c0 == 'R' && c1 == 'A') {
+        split.picks = 10;
+      }
+      break;
+    case 20406:
+    case 23105:
+      if (c0 == 'R' && digit >= 1) split.picks = digit;
+      if (c0 == 'R' && c1 == 'A') split.picks = 10;
+      break;
+    case 20810:
+    case 20210: {
+      int64_t k = CodedPicks(TStrFunc::Trim(betText), lotteryType == 20810);
+      if (k > 0 && k <= 80) split.picks = static_cast<int>(k);
+      break;
+    }
+    case 22402:
+      split.picks = 1;
+      break;
+    case 20703:
+      if (c0 == 'Y' && (digit == 2 || digit == 3)) split.picks = digit;
+      if (c0 == 'Y' && (c1 == '1' || c1 == 'S' || c1 == 'J' || c1 == 'F')) split.picks = 1;
+      break;
+    default:
+      break;
+  }
+  return split;
+}
+
+int64_t PositionalSingles(std::string_view betText, int32_t lotteryType,
+                          std::vector<std::string>& lines, int64_t limit, std::string* error) {
+  if (lotteryType != 23009 && lotteryType != 21406 && lotteryType != 21407) return 0;
+  const int high = lotteryType == 21407 ? 23 : 11;
+  TPlayView play = TLotFuncBase::SplitPlayView(betText);
+  if (play.code.size() != 2 || Upper(play.code[0]) != 'Q' || !IsDigit(play.code[1])) return 0;
+  int64_t k = play.code[1] - '0';
+  std::string numbers(play.numbers);
+  // 23009 also takes a single 前二/前三 bet without commas.
+  if (lotteryType == 23009 && IsSingleFront(numbers, k, 1, high)) {
+    for (char& ch : numbers) ch = ch == ' ' ? ',' : ch;
+  }
+  uint64_t masks[kMaxPositions];
+  if (!PositionMasks(numbers, k, 1, high, masks)) return 0;
+  int64_t count = DistinctTuples(masks, k);
+  if (count > limit) {
+    if (error) *error = SplitLimitText(count, limit);
+    return -1;
+  }
+  size_t before = lines.size();
+  PositionalLines(play.code, masks, k, 1, lines);
+  return static_cast<int64_t>(lines.size() - before);
+}
 
 int64_t TDlcFunc::CountBets(std::string_view betText) { return ElevenCount(betText, true); }
 int64_t TDlcFunc::NumberCount(std::string_view betText) {

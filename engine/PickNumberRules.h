@@ -88,3 +88,21 @@ class TSltFunc : public TLtcLotFunc {
 // Pairs a < b whose sum is among the comma-separated sums, from 01-30 (01-22
 // when lotteryText is "23105"), "%02d %02d" per line; empty for a bad sum.
 std::vector<std::string> PairSumSingles(std::string_view sums, std::string_view lotteryText);
+
+// How the single bets of one BetText of a pick-number lottery are written:
+// positional plays (Q1-Q5 of 23009, 21406, 21407) one tuple of distinct
+// numbers per line; any-k plays (R, Z, W, X, Y... codes) every picks-subset of
+// their zone; other texts every subset of the lottery's picks.
+struct TPickSplit {
+  bool positional = false;
+  int picks = 0;
+};
+TPickSplit PickSplitOf(std::string_view betText, int32_t lotteryType, int lotteryPicks);
+
+// The single bets of a positional text of 23009, 21406 or 21407, one line
+// "code|a,b,..." per tuple of distinct numbers; returns how many it wrote, 0
+// for a text that is no such bet, -1 (nothing written, error set) when more
+// than limit lines would be written.
+int64_t PositionalSingles(std::string_view betText, int32_t lotteryType,
+                          std::vector<std::string>& lines, int64_t limit = kDefaultSplitLimit,
+                          std::string* error = nullptr);

@@ -65,8 +65,20 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
       return TOddZcFunc::CountBets(AsString(betText), false);
     case 42:
       return TNewDcFunc::CountBets(AsString(betText), false);
-    default:
-      return TSzcLotFunc::CountBets(betText, false);
+    case 11:
+      return PoolCount(betText, info.picks > 0 ? info.picks : 14);
+    case 16:
+      return PoolCount(betText, info.picks > 0 ? info.picks : 12);
+    case 12:
+    case 18:
+      return PoolCount(betText, info.picks > 0 ? info.picks : 8);
+    default: {
+      int64_t count = TSzcLotFunc::CountBets(betText, false);
+      if (count == 0 || info.picks <= 0) return count;
+      // A lottery of `picks` positions takes texts of exactly that many.
+      std::string_view numbers = TLotFuncBase::SplitPlayView(betText).numbers;
+      return rules_detail::ScanPositions(numbers, {}).positions == info.picks ? count : 0;
+    }
   }
 }
 
@@ -82,6 +94,17 @@ int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& inf
     start = end + 1;
   }
   return total;
+}
+
+int64_t TLotBuyBase::SplitPickSingles(std::string_view betText, const TLotInfoSet& info,
+                                      std::vector<std::string>& lines, int64_t limit,
+                                      std::string* error) {
+  // A text that is not a bet has no single bets to write.
+  if (CountBets(betText, info) == 0) return 0;
+  TPickSplit split = PickSplitOf(betText, info.id, info.picks);
+  if (split.positional) return PositionalSingles(betText, info.id, lines, limit, error);
+  return TLtcLotFunc::SplitListToSingles({std::string(TStrFunc::Trim(betText))}, split.picks, lines,
+                                         info.picks2, limit, error);
 }
 
 int64_t TLotBuyBase::CountCodes(std::string_view betText, const TLotInfoSet& info) {

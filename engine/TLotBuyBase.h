@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/TLotInfoSet.h"
 
@@ -44,6 +45,13 @@ class TLotBuyBase {
   // Sum of the counts of texts joined by ";" or line breaks. A sum beyond int64
   // counts 0, like any single count that does not fit.
   static int64_t CountBetList(std::string_view texts, const TLotInfoSet& info);
+  // The single bets of one BetText of a pick-number lottery, one line each
+  // (positional plays by distinct tuples, any-k plays by their k, others by
+  // the lottery's picks); nothing for a text that counts 0. Returns how many
+  // lines it wrote, -1 (nothing written, error set) above limit.
+  static int64_t SplitPickSingles(std::string_view betText, const TLotInfoSet& info,
+                                  std::vector<std::string>& lines, int64_t limit,
+                                  std::string* error = nullptr);
   // Numbers the text holds (the code count of the entry window).
   static int64_t CountCodes(std::string_view betText, const TLotInfoSet& info);
 };

@@ -35,6 +35,9 @@ std::string DecodePayload(std::string_view payload);
 
 // MD5 of the bytes as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
+// MD5 of the two byte strings one after the other (a payload and the key),
+// without joining them first.
+std::string Md5Hex(std::string_view first, std::string_view second);
 // ASCII upper case of a digest (the plain route sends its digest this way).
 std::string UpperHex(std::string_view digest);
 // Digests compared without regard to the case of ASCII letters.
@@ -43,6 +46,7 @@ bool SameDigest(std::string_view a, std::string_view b);
 // Letters and digits pass, a space becomes "+", every other byte "%XX" with
 // upper-case hexadecimal digits.
 std::string UrlEscape(std::string_view bytes);
+void AppendUrlEscaped(std::string& out, std::string_view bytes);
 // Reverses form escaping ("+" and "%XX"); a malformed "%" sequence is kept as is.
 std::string UrlUnescape(std::string_view text);
 

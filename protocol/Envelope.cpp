@@ -1,9 +1,9 @@
 #include "protocol/Envelope.h"
 
 #include <optional>
+#include <pugixml.hpp>
 
 #include "protocol/Codec.h"
-#include "protocol/TdgXml.h"
 #include "protocol/WireText.h"
 
 namespace protocol {
@@ -24,29 +24,49 @@ std::optional<std::string> RequestSid(std::string_view xml) {
     return std::nullopt;
   std::string_view tag = xml.substr(0, xml.find('>'));
   if (tag.size() == xml.size()) return std::nullopt;
-  TdgXml doc;
   std::string closed(tag);
   if (closed.back() != '/') closed += "/";
-  doc.LoadXml(closed + ">");
-  if (!doc.Loaded()) return std::nullopt;
-  return doc.GetSid();
+  closed += ">";
+  // Parsed as the request documents are (TdgXml::LoadXml), into a bare document.
+  pugi::xml_document doc;
+  if (!doc.load_buffer(closed.data(), closed.size(), pugi::parse_default | pugi::parse_declaration,
+                       pugi::encoding_utf8) ||
+      !doc.document_element())
+    return std::nullopt;
+  return std::string(doc.document_element().attribute("sid").value());
+}
+
+}  // namespace
+
+namespace {
+
+std::string FormDigest(std::string_view payload, const SigningKey& key, DigestCase digestCase) {
+  std::string digest = Md5Hex(payload, key.Bytes());
+  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
+  return digest;
 }
 
 }  // namespace
 
 std::vector<std::string> SignedFormLines(std::string_view payload, const SigningKey& key,
                                          DigestCase digestCase) {
-  std::string signedText;
-  signedText.reserve(payload.size() + key.Bytes().size());
-  signedText.append(payload).append(key.Bytes());
-  std::string digest = Md5Hex(signedText);
-  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
-  return {"message=" + UrlEscape(payload), "checkor=" + digest};
+  std::vector<std::string> lines(2);
+  lines[0].append("message=");
+  AppendUrlEscaped(lines[0], payload);
+  lines[1] = "checkor=" + FormDigest(payload, key, digestCase);
+  return lines;
 }
 
 std::string SignedFormBody(std::string_view payload, const SigningKey& key, DigestCase digestCase) {
-  auto lines = SignedFormLines(payload, key, digestCase);
-  return lines[0] + "&" + lines[1];
+  std::string digest = FormDigest(payload, key, digestCase);
+  std::string out;
+  // Most Base64 characters pass the escaping as they are; "+", "/" and "="
+  // take three bytes each.
+  out.reserve(payload.size() + payload.size() / 4 + 64);
+  out.append("message=");
+  AppendUrlEscaped(out, payload);
+  out.append("&checkor=").append(digest);
+  return out;
 }
 
 SignedRequest VerifySignedRequest(std::string_view formBody, const SigningKey& key) {
@@ -74,7 +94,7 @@ SignedRequest VerifySignedRequest(std::string_view formBody, const SigningKey& k
     r.error = "the form lacks the message or checkor field";
     return r;
   }
-  if (!SameDigest(checkor, Md5Hex(message + key.Bytes()))) {
+  if (!SameDigest(checkor, Md5Hex(message, key.Bytes()))) {
     r.error = "checkor does not match the message";
     return r;
   }
@@ -99,8 +119,7 @@ std::string BuildSignedReply(std::string_view answerXml, const SigningKey& key,
                              std::string_view errcode, std::string_view errdesc,
                              DigestCase digestCase) {
   std::string payload = EncodePayload(Utf8ToWire(answerXml));
-  std::string digest = Md5Hex(payload + key.Bytes());
-  if (digestCase == DigestCase::Upper) digest = UpperHex(digest);
+  std::string digest = FormDigest(payload, key, digestCase);
   std::string out;
   out.reserve(payload.size() + 160);
   out.append("<?xml version=\"1.0\" encoding=\"gbk\"?><Msg errcode=\"");

@@ -87,15 +87,17 @@ bool PlainReplySigned(std::string_view reply, const SigningKey& key) {
   if (at == std::string_view::npos) return false;
   std::string_view value = head.substr(at + 9);
   value = value.substr(0, value.find('"'));
-  std::string signedText(PlainReplyPayload(reply));
-  signedText.append(key.Bytes());
-  return SameDigest(value, Md5Hex(signedText));
+  return SameDigest(value, Md5Hex(PlainReplyPayload(reply), key.Bytes()));
+}
+
+std::string PlainRequestPayload(std::string_view code, std::string_view body) {
+  return EncodePayload(Utf8ToWire(BuildRequestText(code, body)));
 }
 
 std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
                                          const SigningKey& key, std::string_view code,
                                          std::string_view body, std::string* rawReply) {
-  std::string payload = EncodePayload(Utf8ToWire(BuildRequestText(code, body)));
+  std::string payload = PlainRequestPayload(code, body);
   std::string response;
   bool posted = false;
   try {
@@ -132,7 +134,7 @@ bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& k
   outer.LoadXml(trimmed);
   if (!outer.Root()) return false;
   std::string rootText = outer.Root().child_value();
-  if (!SameDigest(outer.Root().attribute("checkor").value(), Md5Hex(rootText + key.Bytes())))
+  if (!SameDigest(outer.Root().attribute("checkor").value(), Md5Hex(rootText, key.Bytes())))
     return false;
   if (!trimmed.starts_with("<?xml")) return false;
   answer = WireToUtf8(DecodePayload(rootText));

@@ -53,6 +53,10 @@ std::optional<std::string> CutPlainReply(std::string_view trimmedReply);
 // digest of the payload PlainReplyPayload cuts, ignoring letter case.
 bool PlainReplySigned(std::string_view trimmedReply, const SigningKey& key);
 
+// The plain route's payload: the concatenated request text, converted to GBK
+// and encoded as it is (no round trip through the XML library).
+std::string PlainRequestPayload(std::string_view code, std::string_view body);
+
 // Plain route. nullopt when the post failed, the reply is not XML or its
 // signature does not match; otherwise
 // the decoded answer (UTF-8). rawReply receives the trimmed reply when given.

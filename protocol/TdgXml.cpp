@@ -131,7 +131,8 @@ void TdgMsgXml::SetCheckor(std::string_view value) { SetRootAttr("checkor", valu
 void TdgMsgXml::LoadXml(std::string_view text) {
   TdgXml::LoadXml(text);
   if (!success_) return;
-  success_ = SameDigest(GetCheckor(), Md5Hex(GetRootText() + key_.Bytes()));
+  success_ =
+      SameDigest(Root().attribute("checkor").value(), Md5Hex(Root().child_value(), key_.Bytes()));
 }
 
 }  // namespace protocol

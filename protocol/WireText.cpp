@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -64,6 +66,21 @@ std::string FromGbk(std::string_view gbk) {
   return c.Convert(gbk);
 }
 
+// Position of the first byte at or after `from` that is not ASCII (or the
+// end), eight bytes at a time while they are all ASCII.
+size_t NextNonAscii(std::string_view text, size_t from) {
+  const char* p = text.data();
+  size_t n = text.size();
+  size_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
 struct Run {
   size_t start;
   size_t length;
@@ -103,11 +120,7 @@ std::string Stitch(std::string_view text, const std::vector<Run>& runs,
 
 std::string Utf8ToWire(std::string_view text) {
   std::vector<Run> runs;
-  for (size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (size_t i = NextNonAscii(text, 0); i < text.size(); i = NextNonAscii(text, i)) {
     size_t start = i;
     while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) ++i;
     runs.push_back({start, i - start});
@@ -117,11 +130,7 @@ std::string Utf8ToWire(std::string_view text) {
 
 std::string WireToUtf8(std::string_view text) {
   std::vector<Run> runs;
-  for (size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (size_t i = NextNonAscii(text, 0); i < text.size(); i = NextNonAscii(text, i)) {
     size_t start = i;
     // Lead byte plus trail byte; a trail below 0x40 cannot belong to the lead.
     while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) {

@@ -8,6 +8,7 @@
 #include "common/GbkCodec.h"
 #include "protocol/Codec.h"
 #include "protocol/Envelope.h"
+#include "protocol/Routes.h"
 #include "protocol/SigningKey.h"
 #include "protocol/TdgXml.h"
 
@@ -37,9 +38,8 @@ const protocol::SigningKey& Key() {
 void BM_EnvelopePlain(benchmark::State& state) {
   std::string body = Body(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    // Client: build, convert once to GBK, encode, sign.
-    std::string request = protocol::BuildRequestText("8101", body);
-    std::string payload = protocol::EncodePayload(gbk::FromUtf8(request));
+    // Client: build, convert once to GBK, encode, sign, as the plain route does.
+    std::string payload = protocol::PlainRequestPayload("8101", body);
     std::string form = protocol::SignedFormBody(payload, Key(), protocol::DigestCase::Upper);
     // Service: check the digest, decode, read the sid.
     auto decoded = protocol::VerifySignedRequest(form, Key());

@@ -56,6 +56,7 @@ TEST(SscCountTest, FiveDigitPlays) {
       {"S2|0,18", 2},
       {"S2|9", 5},
       {"S2|x", 0},
+      {"S2|9,9", 5},
       {"3D|--123", 1},
       {"3D|--(12)(34)(56)", 8},
       {"3D|-123-", 1},  // which positions are played is not checked
@@ -102,6 +103,7 @@ TEST(JxSscCountTest, DifferencesFromTheFiveDigitRules) {
       {"H2|1,1", 2},  // a repeated sum is one sum
       {"H2|9", 10},
       {"H3|1", 1},
+      {"H3|2,2", 2},
       {"3D|-,-,1,2,3", 1},
       {"3D|--123", 1},
       {"3D|1,2,3,-,-", 0},
@@ -144,6 +146,8 @@ TEST(ThreeDigitCountTest, FamilyPlays) {
       {"F9|123", 33, 0},
       {"H|1,2,3", 33, 3},
       {"H|", 33, 0},
+      {"HS|1,1,2", 52, 2},
+      {"HS|1,a", 33, 0},
       {"S|0,27", 33, 2},
       {"S|13", 33, 75},
       {"S1|13", 10202, 75},
@@ -154,6 +158,8 @@ TEST(ThreeDigitCountTest, FamilyPlays) {
       {"S9|3", 52, 3},
       {"S4|3", 33, 0},
       {"S|x", 33, 0},
+      {"S|13,13", 33, 75},
+      {"S3|1,1,2", 52, 3},
       {"1D|1XX", 33, 1},
       {"1D|1--", 33, 1},
       {"A|(12)--", 10052, 2},

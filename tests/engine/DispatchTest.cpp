@@ -56,11 +56,30 @@ TEST(DispatchTest, EachLotteryCountsWithItsRules) {
       {Lottery(10052, 0, 3, 0), "F1|123", 27, 3},
       {Lottery(11, 0, 14, 0), "3,1,0,3,1,0,3,1,0,3,1,0,3,31", 2, 15},
       {Lottery(11, 0, 14, 0), "3,1,#,3", 0, 3},
-      {Lottery(16, 0, 12, 0), "BQ|33/31,11", 2, 6},
+      {Lottery(16, 0, 12, 0), "BQ|33/31,11,10,01,00,33", 2, 14},
+      {Lottery(16, 0, 12, 0), "BQ|33/31,11", 0, 6},  // two matches of six
+      {Lottery(16, 0, 12, 0), "3,3,1,1,0,0,3,1,1,0,0,3", 1, 12},
+      {Lottery(16, 0, 12, 0), "3,1,0,3,1,0,3,1,0,3,1,0,3,1", 0, 14},
+      {Lottery(16, 0, 12, 0), "BQ|33/3,11,10,01,00,33", 0, 13},  // an option of one digit
+      {Lottery(11, 0, 14, 0), "3,1,0,3,1,0,3,1,0,3,1,0,3", 0, 13},
+      {Lottery(11, 0, 14, 0), "3,1,0,3,1,0,3,1,0,3,1,0,3,1,0", 0, 15},
+      {Lottery(11, 0, 14, 0), "3103103103103(10)", 2, 15},
+      {Lottery(12, 0, 8, 0), "1,0,2,1,0,0,3,3", 1, 8},
+      {Lottery(12, 0, 8, 0), "1,0,2,1", 0, 4},
+      {Lottery(12, 0, 8, 0), "BF|10/21,00,11,23", 2, 10},
+      {Lottery(12, 0, 8, 0), "BF|10/21,00", 0, 6},
+      {Lottery(18, 0, 8, 0), "01,0,2,1,0,0,3,3", 2, 9},
+      {Lottery(18, 0, 8, 0), "3,1,0,3,1,0,3,1,0,3,1,0,3,1", 0, 14},
+      {Lottery(18, 0, 0, 0), "1,0,2,1,0,0,3,3", 1, 8},  // no record: four matches
+      {Lottery(18, 0, 0, 0), "1,0,2,1,0,0,3,3,1,0", 0, 10},
+      {Lottery(19, 0, 14, 0), "3,1,0,3,1,0,3,1,0,3,#,#,#,#,#", 0, 10},
       {Lottery(19, 0, 14, 0), "3,1,0,3,1,0,3,1,0,#,#,#,#,#", 1, 9},
       {Lottery(41, 0, 0, 0), "SPF|91214001=3/1,91214002=0|2*1", 2, 3},
       {Lottery(42, 0, 0, 0), "SPF|91214001=3/1,91214002=0|单关", 3, 3},
       {Lottery(7777, 0, 7, 0), "1,2,3,4,5,6,78", 2, 8},
+      {Lottery(35, 0, 5, 0), "1(23)456", 2, 6},
+      {Lottery(35, 0, 5, 0), "1,2,3,4", 0, 4},  // five positions, not four
+      {Lottery(10022, 0, 7, 0), "6|1,2,3,4,5,6,7,8", 0, 8},
       {Lottery(23009), "", 0, 0},
       {Lottery(10401), "   ", 0, 0},
   };
@@ -79,7 +98,7 @@ TEST(DispatchTest, BetListSumsEveryLine) {
 }
 
 TEST(DispatchTest, BetListWhoseSumOverflowsCountsZero) {
-  TLotInfoSet info = Lottery(7777, 0, 19, 0);
+  TLotInfoSet info = Lottery(7777, 0, 18, 0);
   std::string line;
   for (int i = 0; i < 18; ++i) line += (i ? "," : "") + std::string("0123456789");
   ASSERT_EQ(TLotBuyBase::CountBets(line, info), 1000000000000000000LL);
@@ -251,25 +270,52 @@ TEST_F(CrossCheckTest, PickNumberPlays) {
     int32_t lottery;
     std::string code;  // empty: numbers only
     int low, high, picks, maxNumbers;
+    int positions = 0;  // a positional play: picks positions of up to maxNumbers
   };
   const Play plays[] = {
-      {23009, "R2", 1, 11, 2, 11}, {23009, "R5", 1, 11, 5, 11},  {23009, "R8", 1, 11, 8, 11},
-      {23009, "Z3", 1, 11, 3, 11}, {21406, "R7", 1, 11, 7, 11},  {21407, "R9", 1, 23, 9, 12},
-      {21407, "W4", 1, 23, 4, 12}, {21407, "RA", 1, 23, 10, 13}, {20406, "R3", 1, 30, 3, 12},
-      {23105, "R4", 1, 22, 4, 12}, {20810, "X3", 1, 21, 3, 12},  {20810, "", 1, 21, 10, 13},
-      {20210, "X6", 1, 80, 6, 12}, {20210, "", 1, 80, 10, 13},   {20703, "", 1, 36, 7, 11},
-      {20703, "Y2", 1, 36, 2, 12}, {20703, "Y3", 1, 36, 3, 12},  {22402, "", 0, 20, 1, 21},
+      {23009, "R2", 1, 11, 2, 11},
+      {23009, "R5", 1, 11, 5, 11},
+      {23009, "R8", 1, 11, 8, 11},
+      {23009, "Z3", 1, 11, 3, 11},
+      {21406, "R7", 1, 11, 7, 11},
+      {21407, "R9", 1, 23, 9, 12},
+      {21407, "W4", 1, 23, 4, 12},
+      {21407, "RA", 1, 23, 10, 13},
+      {20406, "R3", 1, 30, 3, 12},
+      {23105, "R4", 1, 22, 4, 12},
+      {20810, "X3", 1, 21, 3, 12},
+      {20810, "", 1, 21, 10, 13},
+      {20210, "X6", 1, 80, 6, 12},
+      {20210, "", 1, 80, 10, 13},
+      {20703, "", 1, 36, 7, 11},
+      {20703, "Y2", 1, 36, 2, 12},
+      {20703, "Y3", 1, 36, 3, 12},
+      {22402, "", 0, 20, 1, 21},
+      // Positions drawn from a few numbers, so that they overlap.
+      {23009, "Q2", 1, 4, 2, 3, 2},
+      {23009, "Q3", 1, 5, 3, 4, 3},
+      {23009, "Q5", 1, 6, 5, 4, 5},
+      {21406, "Q3", 1, 4, 3, 3, 3},
+      {21407, "Q2", 20, 23, 2, 4, 2},
+      {21407, "Q3", 1, 5, 3, 5, 3},
   };
   for (int round = 0; round < 10; ++round) {
     for (const Play& p : plays) {
-      int size = p.picks + static_cast<int>(random() % (p.maxNumbers - p.picks + 1));
-      std::string zone = Zone(p.low, p.high, size);
-      std::string text = p.code.empty() ? zone : p.code + "|" + zone;
+      std::string text = p.code.empty() ? "" : p.code + "|";
+      for (int i = 0; i < std::max(p.positions, 1); ++i) {
+        int fewest = p.positions > 0 ? 1 : p.picks;
+        int size = fewest + static_cast<int>(random() % (p.maxNumbers - fewest + 1));
+        text += (i > 0 ? "," : "") + Zone(p.low, p.high, size);
+      }
+      // The dispatch with the lottery's own record: the play decides its k.
+      TLotInfoSet info = TLotBuyBase::IsQuickLottery(p.lottery) ? Lottery(p.lottery)
+                                                                : Lottery(p.lottery, 1, p.picks, 0);
       std::vector<std::string> lines;
-      ASSERT_GE(TLtcLotFunc::SplitListToSingles({text}, p.picks, lines, 0), 0);
-      TLotInfoSet info = Lottery(p.lottery, 1, p.picks, 0);
+      ASSERT_GE(TLotBuyBase::SplitPickSingles(text, info, lines, kDefaultSplitLimit), 0);
       EXPECT_EQ(static_cast<int64_t>(lines.size()), TLotBuyBase::CountBets(text, info))
           << p.lottery << " " << text;
+      for (const std::string& line : lines)
+        EXPECT_EQ(TLotBuyBase::CountBets(line, info), 1) << line;
     }
     // two zones: a generic lottery and 23529
     for (auto [lottery, picks, picks2, high2] : {std::tuple{51, 6, 1, 16}, {23529, 5, 2, 12}}) {

@@ -29,6 +29,18 @@ TEST(ElevenOfFiveCountTest, Lottery23009) {
                    {"Q2|01 02", 1},
                    {"Q3|01 02 03", 1},
                    {"Q2|01 02,03 04", 4},
+                   // A draw never repeats a number: 01,01 and 02,02 are no bets.
+                   {"Q2|01 02,01 02", 2},
+                   {"Q2|01,01", 0},
+                   {"Q2|01 02 03,03 04", 5},
+                   {"Q3|01 02 03,01 02 03,01 02 03", 6},
+                   {"Q3|01 02,01 02,01 02", 0},
+                   {"Q3|01 02,02 03,01 03", 2},
+                   {"Q4|01 02,01 02,03 04,03 04", 4},
+                   {"Q5|01 02 03 04 05,01 02 03 04 05,01 02 03 04 05,01 02 03 04 05,"
+                    "01 02 03 04 05",
+                    120},
+                   {"Q2|01 02 03 04 05 06 07 08 09 10 11,01 02 03 04 05 06 07 08 09 10 11", 110},
                    {"Q2|01 02,03 04,05", 0},
                    {"Q2|,01", 0},
                    {"Q2|01,", 0},
@@ -60,12 +72,45 @@ TEST(HeroCountTest, Lottery21407) {
                    {"W2|01 02 03", 3},
                    {"Q1|01 02 03", 3},
                    {"Q2|01 02,23", 2},
+                   {"Q2|01 23,01 23", 2},
+                   {"Q3|21 22 23,22 23,23", 1},
                    {"Q4|01,02,03,04", 0},
                    {"R9|01 02 03 04 05 06 07 08 23", 1},
                    {"W5|01 02 03 04 05", 0},
                    {"X1|01", 0},
                    {"R1|24", 0},
                });
+}
+
+// Positional splits write exactly the tuples the count charges, each a bet of
+// its own.
+TEST(PositionalSplitTest, WritesOnlyTuplesOfDistinctNumbers) {
+  struct Case {
+    int32_t lottery;
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {23009, "Q2|01 02,01 02", {"Q2|01,02", "Q2|02,01"}},
+      {23009, "Q2|01 02", {"Q2|01,02"}},  // the single front bet without commas
+      {21406, "Q2|01 02", {}},
+      {23009, "Q3|01 02,02 03,01 03", {"Q3|01,02,03", "Q3|02,03,01"}},
+      {21407, "q2|22 23,23", {"q2|22,23"}},
+      {21407, "Q2|01,01", {}},
+      {23009, "R2|01 02", {}},
+      {20406, "Q2|01,02", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(PositionalSingles(c.text, c.lottery, lines), static_cast<int64_t>(c.lines.size()))
+        << c.text;
+    EXPECT_EQ(lines, c.lines) << c.lottery << " " << c.text;
+  }
+  std::vector<std::string> lines = {"kept"};
+  std::string error;
+  EXPECT_EQ(PositionalSingles("Q2|01 02 03,04 05", 23009, lines, 5, &error), -1);
+  EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(AnyPickCountTest, Lotteries20406And23105) {

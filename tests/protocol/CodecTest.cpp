@@ -33,6 +33,30 @@ TEST(UrlEscape, UnescapeRestoresEveryByte) {
   EXPECT_EQ(UrlUnescape("100%"), "100%");  // a stray "%" is kept, not read past the end
 }
 
+// Long texts are escaped and unescaped sixteen bytes at a time: every byte
+// value must come out as it does alone, wherever it stands in a block.
+TEST(UrlEscape, EveryByteAtEveryPosition) {
+  const std::string before(40, 'a');
+  const std::string after(20, 'Z');
+  for (int b = 0; b < 256; ++b) {
+    std::string alone(1, static_cast<char>(b));
+    for (size_t at = 0; at < 34; ++at) {
+      std::string text = before.substr(0, at) + alone + after;
+      std::string escaped = before.substr(0, at) + UrlEscape(alone) + after;
+      ASSERT_EQ(UrlEscape(text), escaped) << b << " at " << at;
+      ASSERT_EQ(UrlUnescape(escaped), text) << b << " at " << at;
+    }
+  }
+  // "%" sequences that are not two hexadecimal digits stay as they are,
+  // also across a block boundary and at the very end.
+  const TextCase kept[] = {
+      {std::string(15, 'x') + "%4G%41", std::string(15, 'x') + "%4GA"},
+      {std::string(14, 'x') + "%%41+", std::string(14, 'x') + "%A "},
+      {std::string(30, 'x') + "%4", std::string(30, 'x') + "%4"},
+  };
+  for (const auto& c : kept) EXPECT_EQ(UrlUnescape(c.in), c.out) << c.in;
+}
+
 TEST(Md5Hex, Rfc1321Vectors) {
   const TextCase cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
@@ -85,6 +109,9 @@ TEST(Payload, DamagedPayloadsAreRefused) {
        "Base64: Incorrect string format"},
       {"character outside the alphabet", "ab!d", "Base64: Incorrect string format"},
       {"padding in the middle", "YQ==YWJj", "Base64: Incorrect string format"},
+      {"data after padding", "YWJjYQ=j", "Base64: Incorrect string format"},
+      {"three padding characters", "YWJja===", "Base64: Incorrect string format"},
+      {"padding only", "====", "Base64: Incorrect string format"},
       {"not a zlib stream", Base64Encode("plain text, not compressed"), nullptr},
       {"truncated zlib stream", Base64Encode(Deflate("hello world hello world").substr(0, 8)),
        nullptr},
@@ -100,6 +127,26 @@ TEST(Payload, DamagedPayloadsAreRefused) {
       }
     }
   }
+}
+
+// The compressor and decompressor are kept between messages: neither a large
+// earlier message nor a refused stream may change the next result.
+TEST(Payload, EarlierMessagesLeaveNoTrace) {
+  std::string big;
+  for (int i = 0; big.size() < 200'000; ++i) big += "<r n=\"" + std::to_string(i * 7919) + "\"/>";
+  EXPECT_EQ(DecodePayload(EncodePayload(big)), big);
+  std::string packed = Deflate(big);
+  EXPECT_THROW(Inflate(packed.substr(0, packed.size() / 2)), ProtocolError);
+  EXPECT_THROW(Inflate("not zlib at all"), ProtocolError);
+  const std::string request =
+      R"(<?xml version="1.0" encoding="gbk"?><Req sid="8247" memo=""></Req>)";
+  const std::string payload =
+      "eJyzsa/"
+      "IzVEoSy0qzszPs1Uy1DNQUkjNS85PycxLt1VKT8pWsrezCUotVCjOTLFVsjAyMVdSyE3NzbdVUrKz0QdK2AEAvt0UFA="
+      "=";
+  EXPECT_EQ(EncodePayload(request), payload);
+  EXPECT_EQ(DecodePayload(payload), request);
+  EXPECT_EQ(Inflate(packed), big);
 }
 
 TEST(Payload, LargeDocumentsSurvive) {

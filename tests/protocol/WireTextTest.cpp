@@ -33,5 +33,18 @@ TEST(WireText, SameResultAsWholeTextConversion) {
   for (const auto& s : wire) EXPECT_EQ(WireToUtf8(s), gbk::ToUtf8(s));
 }
 
+// ASCII is skipped several bytes at a time: a character must be found at any
+// distance from the start and from the end.
+TEST(WireText, CharactersAtEveryOffset) {
+  for (size_t before = 0; before < 20; ++before) {
+    for (size_t after : {0, 1, 7, 8, 9}) {
+      std::string utf8 = std::string(before, 'a') + "张" + std::string(after, 'b') + "三";
+      std::string wire = gbk::FromUtf8(utf8);
+      EXPECT_EQ(Utf8ToWire(utf8), wire) << before << " " << after;
+      EXPECT_EQ(WireToUtf8(wire), utf8) << before << " " << after;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace protocol

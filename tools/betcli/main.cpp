@@ -214,34 +214,37 @@ bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
               std::vector<std::string>& lines, std::string& error) {
   const int64_t limit = kDefaultSplitLimit;
   const std::vector<std::string> source = BetLines(text);
-  if (info.kind == 1)
-    return TLtcLotFunc::SplitListToSingles(source, info.picks, lines, info.picks2, limit, &error) >=
-           0;
   for (const std::string& line : source) {
+    // A text that counts 0 is not a bet: it has no single bets to write.
+    if (TLotBuyBase::CountBets(line, info) == 0) continue;
     const int64_t left = limit - static_cast<int64_t>(lines.size());
     bool ok;
-    switch (info.id) {
-      case 41:
-      case 42:
-        ok = TOddZcFunc::SplitToSingles(line, lines, !compact, left, &error);
-        break;
-      case 10401:
-        ok = TSscFunc::SplitToSingles(line, lines, !compact, left, &error);
-        break;
-      case 13001:
-        ok = TJxSscFunc::SplitToSingles(line, lines, !compact, left, &error);
-        break;
-      case 12:
-      case 16:
-      case 18:
-        // Score and half/full lines list their options with "/".
-        if (IsScoreLine(line)) {
-          ok = ExpandScorePools({line}, lines, !compact, left, &error);
+    if (info.kind == 1) {
+      ok = TLotBuyBase::SplitPickSingles(line, info, lines, left, &error) >= 0;
+    } else {
+      switch (info.id) {
+        case 41:
+        case 42:
+          ok = TOddZcFunc::SplitToSingles(line, lines, !compact, left, &error);
           break;
-        }
-        [[fallthrough]];
-      default:
-        ok = TSzcLotFunc::SplitToSingles(line, lines, !compact, left, &error);
+        case 10401:
+          ok = TSscFunc::SplitToSingles(line, lines, !compact, left, &error);
+          break;
+        case 13001:
+          ok = TJxSscFunc::SplitToSingles(line, lines, !compact, left, &error);
+          break;
+        case 12:
+        case 16:
+        case 18:
+          // Score and half/full lines list their options with "/".
+          if (IsScoreLine(line)) {
+            ok = ExpandScorePools({line}, lines, !compact, left, &error);
+            break;
+          }
+          [[fallthrough]];
+        default:
+          ok = TSzcLotFunc::SplitToSingles(line, lines, !compact, left, &error);
+      }
     }
     if (!ok) {
       // The limit is on the whole text: say so with the total asked for.

@@ -148,13 +148,63 @@ TEST_F(BetcliTest, SplitsPickNumbersWithTheLotteryPicks) {
       "14\n");
 }
 
+// Every play whose split writes one line per single bet: as many lines as the
+// count charges, and each line is itself one bet.
+TEST_F(BetcliTest, SplitLinesMatchTheCountOfPickNumberPlays) {
+  struct Sample {
+    const char* lottery;
+    const char* text;
+    size_t lines;
+  };
+  const Sample samples[] = {
+      {"23009", "R3|01 02 03 04", 4},
+      {"23009", "R1|01 02 03", 3},
+      {"23009", "R8|01 02 03 04 05 06 07 08 09", 9},
+      {"23009", "Z2|01 02 03", 3},
+      {"23009", "Q2|01 02,01 02", 2},
+      {"23009", "Q3|01 02 03,01 02 03,01 02 03", 6},
+      {"23009", "Q1|01 02 03", 3},
+      {"23009", "Q2|01 02", 1},
+      {"23009", "R5|01 02 03 04 12", 0},
+      {"21407", "RA|01 02 03 04 05 06 07 08 09 10 11", 11},
+      {"21407", "W3|01 02 03 04", 4},
+      {"21407", "Q2|01 02 03,03 04", 5},
+      {"21407", "R2|01 02 03;Q2|01,02", 4},
+      {"20210", "X5|01 02 03 04 05 06", 6},
+      {"20210", "X1|01 80", 2},
+      {"20210", "01 02 03 04 05 06 07 08 09 10 11", 11},
+      {"51", "01 02 03 04 05 06 07+01 02", 14},
+      {"51", "01 02 03 04 05 06+01", 1},
+  };
+  for (const Sample& s : samples) {
+    const Result split = Run({"split", "--lottery", s.lottery, s.text});
+    ASSERT_EQ(split.status, 0) << s.lottery << " " << s.text << ": " << split.err;
+    std::vector<std::string> lines;
+    for (size_t p = 0, q; (q = split.out.find('\n', p)) != std::string::npos; p = q + 1)
+      lines.push_back(split.out.substr(p, q - p));
+    EXPECT_EQ(lines.size(), s.lines) << s.lottery << " " << s.text;
+    EXPECT_EQ(Run({"count", "--lottery", s.lottery, s.text}).out, std::to_string(s.lines) + "\n")
+        << s.lottery << " " << s.text;
+    if (lines.empty()) continue;
+    std::vector<std::string> words = {"count", "--lottery", s.lottery};
+    words.insert(words.end(), lines.begin(), lines.end());
+    std::string ones;
+    for (size_t i = 0; i < lines.size(); ++i) ones += "1\n";
+    EXPECT_EQ(Run(words).out, ones) << s.lottery << " " << s.text;
+  }
+}
+
 TEST_F(BetcliTest, SplitsScorePoolLinesByTheirOptions) {
-  Result r = Run({"split", "--lottery", "12", "--lotinfo", Fixture().string(), "BF|10/21,00"});
+  const std::string lotinfo = Fixture().string();
+  Result r = Run({"split", "--lottery", "12", "--lotinfo", lotinfo, "BF|10/21,00,11,23"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "1,0,0,0\n2,1,0,0\n");
-  r = Run(
-      {"split", "--lottery", "12", "--lotinfo", Fixture().string(), "--compact", "BF|10/21,00"});
-  EXPECT_EQ(r.out, "1000\n2100\n");
+  EXPECT_EQ(r.out, "1,0,0,0,1,1,2,3\n2,1,0,0,1,1,2,3\n");
+  r = Run({"split", "--lottery", "12", "--lotinfo", lotinfo, "--compact", "BF|10/21,00,11,23"});
+  EXPECT_EQ(r.out, "10001123\n21001123\n");
+  // Two matches of the four: not a bet, so no lines.
+  r = Run({"split", "--lottery", "12", "--lotinfo", lotinfo, "BF|10/21,00"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 TEST_F(BetcliTest, RefusesASplitOverTheLimit) {
