@@ -182,6 +182,13 @@ int64_t TP3LotFunc::CountCodes(std::string_view betText) {
   return TStrFunc::CountDigits(play.numbers);
 }
 
+bool TP3LotFunc::SplitToSingles(std::string_view betText, int32_t lotteryType,
+                                std::vector<std::string>& lines, bool commaForm, int64_t limit,
+                                std::string* error) {
+  if (CountBets(betText, lotteryType) == 0) return true;
+  return TSzcLotFunc::SplitToSingles(betText, lines, commaForm, limit, error);
+}
+
 bool TP3LotFunc::GroupSingles(std::string_view betText, int groupType, std::string_view prefix,
                               std::vector<std::string>& lines, int64_t limit, std::string* error) {
   TPlayView play = SplitPlayView(betText);

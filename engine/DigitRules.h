@@ -27,6 +27,12 @@ class TP3LotFunc : public TSzcLotFunc {
   static int64_t CountBets(std::string_view betText, int32_t lotteryType);
   // Code count of the whole digit family: values of "H"/"S" plays, else digits.
   static int64_t CountCodes(std::string_view betText);
+  // The digit split of a BetText of the lottery; no lines for a text the
+  // lottery counts 0.
+  using TSzcLotFunc::SplitToSingles;
+  static bool SplitToSingles(std::string_view betText, int32_t lotteryType,
+                             std::vector<std::string>& lines, bool commaForm,
+                             int64_t limit = kDefaultSplitLimit, std::string* error = nullptr);
 
   // Single numbers of a BetText (comma form) with prefix in front; a single is
   // dropped when it repeats the digits of one kept, when all its digits are

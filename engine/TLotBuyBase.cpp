@@ -8,18 +8,6 @@
 #include "engine/RulesDetail.h"
 #include "engine/TLotFuncBase.h"
 
-namespace {
-
-// The football rules take std::string; a per-thread buffer spares the count
-// path an allocation for every text.
-const std::string& AsString(std::string_view text) {
-  thread_local std::string buffer;
-  buffer.assign(text.data(), text.size());
-  return buffer;
-}
-
-}  // namespace
-
 int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info) {
   if (TStrFunc::Trim(betText).empty()) return 0;
   if (info.kind == 1) {
@@ -51,7 +39,7 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
   }
   switch (info.id) {
     case 19:
-      return NineOfFourteenCount(AsString(betText));
+      return NineOfFourteenCount(betText);
     case 33:
     case 52:
     case 10052:
@@ -62,9 +50,9 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
     case 13001:
       return TJxSscFunc::CountBets(betText, false);
     case 41:
-      return TOddZcFunc::CountBets(AsString(betText), false);
+      return TOddZcFunc::CountBets(betText, false);
     case 42:
-      return TNewDcFunc::CountBets(AsString(betText), false);
+      return TNewDcFunc::CountBets(betText, false);
     case 11:
       return PoolCount(betText, info.picks > 0 ? info.picks : 14);
     case 16:
@@ -84,14 +72,17 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
 
 int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& info) {
   int64_t total = 0;
+  const char* data = texts.data();
+  const size_t size = texts.size();
   size_t start = 0;
-  while (start <= texts.size()) {
-    size_t end = texts.find_first_of(";\r\n", start);
-    if (end == std::string_view::npos) end = texts.size();
-    int64_t count = CountBets(texts.substr(start, end - start), info);
+  // A plain byte loop: a search for any of three bytes costs more than the
+  // counts of short texts.
+  for (size_t i = 0; i <= size; ++i) {
+    if (i < size && data[i] != ';' && data[i] != '\r' && data[i] != '\n') continue;
+    int64_t count = CountBets(std::string_view(data + start, i - start), info);
     // A list whose total does not fit is refused like a single such count.
     if (__builtin_add_overflow(total, count, &total)) return 0;
-    start = end + 1;
+    start = i + 1;
   }
   return total;
 }
@@ -142,7 +133,7 @@ int64_t TLotBuyBase::CountCodes(std::string_view betText, const TLotInfoSet& inf
       return TP3LotFunc::CountCodes(betText);
     case 41:
     case 42:
-      return TOddZcFunc::CountCodes(AsString(betText));
+      return TOddZcFunc::CountCodes(betText);
     default:
       return TSzcLotFunc::DigitCount(betText);
   }

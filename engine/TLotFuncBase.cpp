@@ -604,6 +604,9 @@ bool TSzcLotFunc::ExpandCompact(std::string_view compact, std::vector<std::strin
 
 bool TSzcLotFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
                                  bool commaForm, int64_t limit, std::string* error) {
+  // A text that counts 0 (an empty position, a malformed group) is not a bet
+  // and has no single bets; unchosen "#" positions are written as they are.
+  if (CountBets(betText, true) == 0) return true;
   TPlayParts play = SplitPlay(betText);
   std::string prefix = play.playCode + "|";
   if (!play.playCode.empty() && play.playCode[0] == 'F') {

@@ -216,6 +216,32 @@ TEST(SscSplitTest, SinglesCarryTheirPlayCode) {
   }
 }
 
+// The 3-digit split writes the lines of a bet of the lottery and nothing for
+// a text the lottery counts 0.
+TEST(ThreeDigitSplitTest, TextsThatCountZeroGiveNoLines) {
+  struct Case {
+    std::string text;
+    int32_t lottery;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"1|1(23)4", 33, {"124", "134"}},
+      {"2D|-(12)3", 10052, {"2D|-,1,3", "2D|-,2,3"}},
+      {"1|12", 33, {}},
+      {"1|1234", 33, {}},
+      {"1|1,22,3", 52, {}},
+      {"1D|1,-,-,-", 10202, {}},
+      {"1|1#3", 33, {}},
+      {"S9|0", 33, {}},
+      {"TX|1X3", 33, {}},
+  };
+  for (const Case& t : cases) {
+    Lines lines;
+    EXPECT_TRUE(TP3LotFunc::SplitToSingles(t.text, t.lottery, lines, true)) << t.text;
+    EXPECT_EQ(lines, t.expected) << t.lottery << " " << t.text;
+  }
+}
+
 TEST(JxSscSplitTest, MultiStarSinglesIncludeTheFourStarLine) {
   Lines lines;
   EXPECT_TRUE(TJxSscFunc::SplitToSingles("5F|12345", lines, false));

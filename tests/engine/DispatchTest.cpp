@@ -257,9 +257,14 @@ TEST_F(CrossCheckTest, ThreeDigitAndPositionalPlays) {
                               {TLotFuncBase::ToCommaForm(seven), 7777}};
     for (const Sample& s : samples) {
       std::vector<std::string> lines;
-      ASSERT_TRUE(TSzcLotFunc::SplitToSingles(s.text, lines, false));
-      int64_t count = s.lottery == 7777 ? TSzcLotFunc::CountBets(s.text, false)
-                                        : TP3LotFunc::CountBets(s.text, s.lottery);
+      int64_t count;
+      if (s.lottery == 7777) {
+        ASSERT_TRUE(TSzcLotFunc::SplitToSingles(s.text, lines, false));
+        count = TSzcLotFunc::CountBets(s.text, false);
+      } else {
+        ASSERT_TRUE(TP3LotFunc::SplitToSingles(s.text, s.lottery, lines, false));
+        count = TP3LotFunc::CountBets(s.text, s.lottery);
+      }
       EXPECT_EQ(static_cast<int64_t>(lines.size()), count) << s.text;
     }
   }

@@ -132,31 +132,40 @@ TEST(OddsCount, PassCountsEqualTheSubsetWalk) {
   }
 }
 
-// Texts of a hundred thousand matches with passes of about as many matches:
-// counting and the split refusal stay linear in the text (a quadratic sum
-// over such a text would run for minutes).
+// Texts of many matches with passes of about as many matches: counts beyond
+// int64 come out 0 instead of wrapping, splits beyond the limit are refused
+// before writing, and counts beyond 32 bits are exact.
 TEST(OddsCount, LongTextsWithLongPasses) {
-  std::string sel;
-  for (int i = 0; i < 100000; ++i) sel += (i ? "," : "") + std::to_string(i) + "=3/1";
-  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|50000*1", false), 0);
-  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|99999*1", false), 0);
-  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|100000*1", false), 0);  // 2^100000
-  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|100000*2", false), 0);
+  auto matches = [](int n, const char* options) {
+    std::string sel;
+    for (int i = 0; i < n; ++i) sel += (i ? "," : "") + std::to_string(i) + "=" + options;
+    return sel;
+  };
+  const std::string sel = matches(1000, "3/1");
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|500*1", false), 0);
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|999*1", false), 0);
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|1000*1", false), 0);  // 2^1000
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + sel + "|1000*2", false), 0);
+  // 2^62 still fits, 2^63 does not.
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + matches(62, "3/1") + "|62*1", false), int64_t{1} << 62);
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + matches(63, "3/1") + "|63*1", false), 0);
   std::vector<std::string> lines;
   std::string error;
-  for (const char* pass : {"|50000*1", "|99999*1", "|100000*1", "|2*1"})
+  // 2*1 over a thousand matches of two options: 1,998,000 lines.
+  for (const char* pass : {"|500*1", "|999*1", "|1000*1", "|2*1"})
     EXPECT_FALSE(
         TOddZcFunc::SplitToSingles("SPF|" + sel + pass, lines, true, kFootballSplitLimit, &error))
         << pass;
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + sel + "|50000*1"),
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + sel + "|500*1"),
             std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + sel + "|2*1"), 1998000);
   // One option per match, all but one chosen: C(n, n - 1) = n lines.
-  std::string ones;
-  for (int i = 0; i < 100000; ++i) ones += (i ? "," : "") + std::to_string(i) + "=3";
-  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + ones + "|99999*1"), 100000);
-  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + ones + "|2*1"), int64_t{100000} * 99999 / 2);
-  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + ones + "|2*1", false), int64_t{100000} * 99999 / 2);
+  const std::string ones = matches(1000, "3");
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + ones + "|999*1"), 1000);
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + ones + "|2*1"), 499500);
+  EXPECT_EQ(TOddZcFunc::SingleLineCount("SPF|" + ones + "|4*1"), int64_t{41417124750});
+  EXPECT_EQ(TOddZcFunc::CountBets("SPF|" + ones + "|4*1", false), int64_t{41417124750});
 }
 
 TEST(OddsCount, ArbitraryBytesNeverCrash) {

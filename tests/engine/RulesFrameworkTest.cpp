@@ -208,6 +208,11 @@ TEST(DigitPositionSplitTest, PlaysExpandAsTheirKindSays) {
       {"S|1,5,27", false, {"S|1", "S|5", "S|27"}},
       {"h2|3,4", false, {"H2|3", "H2|4"}},
       {"1()2", false, {}},
+      // Texts that count 0 give no lines.
+      {"1,,2", true, {}},
+      {"S|", false, {}},
+      {"S|1,,2", false, {}},
+      {"F3|", false, {}},
   };
   for (const Case& t : cases) {
     Lines lines;

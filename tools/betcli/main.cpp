@@ -233,6 +233,12 @@ bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
         case 13001:
           ok = TJxSscFunc::SplitToSingles(line, lines, !compact, left, &error);
           break;
+        case 33:
+        case 52:
+        case 10052:
+        case 10202:
+          ok = TP3LotFunc::SplitToSingles(line, info.id, lines, !compact, left, &error);
+          break;
         case 12:
         case 16:
         case 18:
