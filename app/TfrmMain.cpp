@@ -14,6 +14,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenuBar>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -89,7 +90,7 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
     setWindowIcon(QIcon(icon));
     QApplication::setWindowIcon(QIcon(icon));
   }
-  UserBaseInfo().localAddress = QString();
+  TakeMachineAddresses();
   BuildUi();
   auto* rng = QRandomGenerator::global();
   randomDrawCheck_ = 20 + static_cast<int>(rng->bounded(260));
@@ -116,6 +117,22 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::TakeMachineAddresses() {
+  // The local address is the last IPv4 address of the host; the machine address
+  // the hardware address of the first adapter that has one.
+  QString ip;
+  for (const QHostAddress& a : QNetworkInterface::allAddresses())
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) ip = a.toString();
+  UserBaseInfo().localAddress = ip;
+  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+    QString mac = i.hardwareAddress().remove(':').toUpper();
+    if (mac.size() == 12 && mac != "000000000000") {
+      UserBaseInfo().machineAddress = mac;
+      break;
+    }
+  }
+}
 
 QString TfrmMain::AppName() const { return settings_->AppName(); }
 

@@ -90,6 +90,7 @@ class TfrmMain : public QMainWindow {
 
  private:
   void BuildUi();
+  void TakeMachineAddresses();
   QWidget* BuildHeader();
   QWidget* BuildLotteryBar();
   QWidget* BuildIssuePanel();

@@ -33,9 +33,6 @@ int main(int argc, char* argv[]) {
   started.start();
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("betdesk");
-  const QString title = QString::fromUtf8("Qelvo彩票代购客户端");
-  QApplication::setApplicationDisplayName(QString());
-  qapp.setProperty("title", title);
   QFont font = QApplication::font();
   font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", font.family()});
   QApplication::setFont(font);

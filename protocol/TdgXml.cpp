@@ -58,6 +58,7 @@ void TdgXml::SetSid(std::string_view value) { SetRootAttr("sid", value); }
 
 std::string TdgXml::GetXml() const {
   StringWriter w;
+  w.out.reserve(loadedSize_ + 64);
   doc_.save(w, "", pugi::format_raw, pugi::encoding_utf8);
   return std::move(w.out);
 }
@@ -85,6 +86,7 @@ bool TdgXml::ParseInto(std::string_view text) {
   if (doc_.first_child().type() != pugi::node_declaration) AddDeclaration(doc_);
   success_ = RootAttr("errcode") == "0000";
   loaded_ = true;
+  loadedSize_ = text.size();
   return true;
 }
 

@@ -96,6 +96,9 @@ class TdgXml : public virtual IdgXml {
   pugi::xml_document doc_;
   bool success_ = false;
   bool loaded_ = false;
+  // Length of the text last loaded: the written document comes out about as
+  // long, so its buffer is sized once instead of growing step by step.
+  size_t loadedSize_ = 0;
   int32_t tag_ = 0;
 };
 
