@@ -682,4 +682,184 @@ void TDmLot::FillProjectBonus(const QString& answer, TRecordTable* table) {
   });
 }
 
+namespace {
+
+std::string Text(Node n, const char* name) { return n.attribute(name).value(); }
+
+// Money and prices in ten-thousandths; non-numbers read as 0.
+int64_t Fixed(const QString& s) { return std::llround(ToMoney(s) * 10000.0); }
+
+// Times the plan and chase records need: a text that is not a time is a malformed
+// answer rather than a silent 1900 date.
+TRecTime StrictTime(Node n, const char* name) {
+  const QString t = Attr(n, name).trimmed();
+  for (const char* fmt : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd HH:mm",
+                          "yyyy/MM/dd HH:mm:ss", "yyyy-MM-dd"}) {
+    const QDateTime d = QDateTime::fromString(t, fmt);
+    if (d.isValid()) return ToTimePoint(d);
+  }
+  throw TXmlError(std::string("malformed answer: ") + name + " is not a time: " + t.toStdString());
+}
+
+// The chase's stop time is empty while the chase runs.
+TRecTime OptionalTime(Node n, const char* name, TRecTime keep) {
+  return Attr(n, name).trimmed().isEmpty() ? keep : StrictTime(n, name);
+}
+
+}  // namespace
+
+void TDmLot::ParseMatchList(int issue, const QString& elementName, TArrLotTeamVS* matches,
+                            const QString& answer) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  const QByteArray name = elementName.toUtf8();
+  const bool matchForm = elementName == "match";
+  matches->clear();
+  int k = -1;
+  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
+    for (Node e = c.first_child(); e; e = e.next_sibling()) {
+      if (e.type() != pugi::node_element) continue;
+      ++k;
+      if (name != e.name()) continue;
+      matches->resize(k + 1);
+      TLotTeamVS& m = (*matches)[k];
+      m.issue = issue;
+      m.itemid = ToInt(Attr(e, "itemid"));
+      m.home = Text(e, "hostteam");
+      m.away = Text(e, "visitteam");
+      m.matchTime = ToTimePoint(ReadAnswerTime(Attr(e, matchForm ? "matchtime" : "matchdate")));
+      m.odds3 = OddsValue(e, "bet3");
+      m.odds1 = OddsValue(e, "bet1");
+      m.odds0 = OddsValue(e, "bet0");
+      if (matchForm) {
+        m.league = Text(e, "matchname");
+        m.saleEnd = ToTimePoint(ReadAnswerTime(Attr(e, "lotendtime")));
+        m.handicap = ToInt(Attr(e, "lotlose"));
+      }
+    }
+  }
+}
+
+void TDmLot::ParseProject(const QString& answer, TChipProjInfo* plan, int planNo,
+                          const QString& serviceNo) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  // The quick lotteries answer their single purchases as plain rows.
+  static const QStringList kRowForm = {"23", "16", "31", "9", "24", "29"};
+  if (kRowForm.contains(serviceNo)) {
+    for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
+      for (Node row = c.first_child(); row; row = row.next_sibling()) {
+        if (!NameIs(row, "row")) continue;
+        TChipProjInfo& p = *plan;
+        p.planNo = planNo;
+        p.lottery = ToInt(serviceNo);
+        p.play = 1;
+        p.issue = ToInt(Attr(row, "expect"));
+        p.initiator = UserBaseInfo().userName.toStdString();
+        p.betText = Text(row, "filecode");
+        p.multiple = ToInt(Attr(row, "beishu"));
+        p.time = StrictTime(row, "addtime");
+        p.shares = 1;
+        p.shareMoney = 20000;
+        p.guaranteedShares = 0;
+        p.soldShares = 1;
+        p.ticketMemo.clear();
+        p.description = Text(row, "content");
+        p.ticketFetchTime = TRecTime{};
+        p.uploadFlag = p.secrecyFlag = 0;
+        p.cancelled = ToInt(Attr(row, "isreturn"));
+        p.settled = 0;
+        p.syndicate = 0;
+        p.money = static_cast<int32_t>(ToMoney(Attr(row, "allmoney")));
+        p.bonus = p.bonusAfterTax = 0;
+        p.betCount = 1;
+      }
+    }
+    return;
+  }
+  for (Node top = d.root.first_child(); top; top = top.next_sibling()) {
+    if (top.type() != pugi::node_element) continue;
+    if (NameIs(top, "project")) plan->planNo = ToInt(Attr(top, "id"));
+    for (Node c = top.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      TChipProjInfo& p = *plan;
+      if (NameIs(c, "state")) {
+        p.state = ToInt(Attr(c, "state"));
+      } else if (NameIs(c, "info")) {
+        p.lottery = ToInt(Attr(c, "lottype"));
+        p.play = p.lottery == 25 ? 0 : ToInt(Attr(c, "playtype"));
+        p.issue = ToInt(Attr(c, "expect"));
+        p.initiator = Text(c, "username");
+        p.betText = Text(c, "fileorcode");
+        p.multiple = ToInt(Attr(c, "beishu"));
+        p.time = StrictTime(c, "addtime");
+        p.shares = ToInt(Attr(c, "anumber"));
+        p.shareMoney = Fixed(Attr(c, "onemoney"));
+        p.guaranteedShares = ToInt(Attr(c, "baodimoney")) / 2;
+        p.soldShares = ToInt(Attr(c, "hnumber"));
+        p.ticketMemo.clear();
+        p.description = Text(c, "content");
+        p.ticketFetchTime = TRecTime{};
+        p.uploadFlag = p.secrecyFlag = 0;
+        p.cancelled = ToInt(Attr(c, "isreturn"));
+        p.settled = ToInt(Attr(c, p.lottery == 25 ? "isprize" : "allowprize"));
+        p.syndicate = ToInt(Attr(c, "ishm"));
+        p.money = static_cast<int32_t>(ToMoney(Attr(c, "allmoney")));
+      } else if (NameIs(c, "open")) {
+        const QString gmoney = Attr(c, "gmoney");
+        if (!gmoney.isEmpty()) {
+          const double g = ToMoney(gmoney);
+          p.bonus = Fixed(gmoney);
+          // Prizes above 1000 yuan are paid out after the 20 % tax.
+          p.bonusAfterTax = g > 1000.0 ? std::llround(g * 0.8 * 10000.0) : p.bonus;
+        } else {
+          p.bonus = p.bonusAfterTax = 0;
+        }
+      } else if (NameIs(c, "buy")) {
+        const char* count = p.lottery == 25 ? "getnum" : "bnum";
+        for (Node has = c.first_child(); has; has = has.next_sibling()) {
+          if (!NameIs(has, "has")) continue;
+          const int n = ToInt(Attr(has, count));
+          p.betCount += n;
+          p.ownShares += n;
+        }
+      }
+    }
+  }
+}
+
+void TDmLot::ParseChaseDetail(const QString& answer, int lottery, TTraceProjInfo* chase) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  ForEachRow(d.root, [&](Node row) {
+    TTraceProjInfo& t = *chase;
+    t.chaseNo = ToInt(Attr(row, "tl_id"));
+    t.initiator = Text(row, "tl_username");
+    t.lottery = lottery;
+    t.time = OptionalTime(row, "tl_addtime", t.time);
+    t.betText = Text(row, "tl_fileorcode");
+    t.betCount = ToInt(Attr(row, "tl_zhushu"));
+    t.money = static_cast<int32_t>(std::lround(ToMoney(Attr(row, "tl_allmoney"))));
+    t.allMoney = Fixed(Attr(row, "tl_allmoney"));
+    t.startIssue = ToInt(Attr(row, "tl_startexpect"));
+    t.currentIssue = ToInt(Attr(row, "tl_activeexpect"));
+    t.issueCount = ToInt(Attr(row, "tl_tracecount"));
+    t.finishedCount = ToInt(Attr(row, "tl_finishcount"));
+    const QString autoCancel = Attr(row, "tl_autocancel").trimmed();
+    t.stopAfterPrize = autoCancel.isEmpty() || ToInt(autoCancel) != 0;
+    const QString beishu = Attr(row, "tl_beishustr");
+    t.multiples =
+        beishu.isEmpty() ? std::string() : (beishu + QString::fromUtf8("倍")).toStdString();
+    t.frozenMoney = Fixed(Attr(row, "tl_freezemoney"));
+    t.spentMoney = Fixed(Attr(row, "tl_costmoney"));
+    t.prize = Fixed(Attr(row, "tl_getmoney"));
+    t.prizeAfterTax = std::llround(ToMoney(Attr(row, "tl_getmoney")) * 0.8 * 10000.0);
+    t.state = ToInt(Attr(row, "tl_state"));
+    t.stopTime = OptionalTime(row, "tl_canceldate", t.stopTime);
+  });
+}
+
 }  // namespace app

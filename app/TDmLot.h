@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "app/Records.h"
 #include "engine/FootballRules.h"
 #include "engine/TLotInfoSet.h"
 
@@ -109,6 +110,16 @@ class TDmLot {
   static void FillChaseRecords(const QString& answer, TRecordTable* table, int kind);
   static void FillProjectBuyers(const QString& answer, TRecordTable* table);
   static void FillProjectBonus(const QString& answer, TRecordTable* table);
+  // Matches of an issue (8209): elements of the given name ("match" or "vs")
+  // among the root's grandchildren; the array is emptied first.
+  static void ParseMatchList(int issue, const QString& elementName, TArrLotTeamVS* matches,
+                             const QString& answer);
+  // The plan-detail answer (8204) into a plan record that is not cleared first;
+  // a time that does not parse raises TXmlError.
+  static void ParseProject(const QString& answer, TChipProjInfo* plan, int planNo,
+                           const QString& serviceNo);
+  // The chase-detail answer (8216); lottery is the client LotteryType of the window.
+  static void ParseChaseDetail(const QString& answer, int lottery, TTraceProjInfo* chase);
 
   // Column sets of the tables the readers fill.
   static QStringList OrderColumns();
