@@ -255,6 +255,8 @@ class RecordReadersTest : public QObject {
     protocol::CreatePooler(pool);
     channel_ = std::make_unique<TProtocolChannel>(pool.serviceUrl, pool.key);
     platform::TClock::Instance().UseSystemTime();
+    // The service speaks Beijing time: its clock offset makes the plan times comparable.
+    TDmLot(channel_.get()).Start();
     UserBaseInfo().userName = "demo";
     UserBaseInfo().password = password_;
   }
