@@ -637,26 +637,29 @@ void TDmLot::FillChaseRecords(const QString& answer, TRecordTable* table, int ki
 
 namespace {
 
+// Calls f(child, user name, running number) for each element child of a
+// project that names a user; children without one are not counted.
 template <typename F>
-void ForEachProjectChild(Node root, F&& f) {
-  WalkTwoLevels(root, [&](Node n) {
+void ForEachProjectUser(const QString& answer, F&& f) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  int id = 0;
+  WalkTwoLevels(d.root, [&](Node n) {
     if (!NameIs(n, "project")) return;
-    for (Node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) f(c);
+    for (Node c = n.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      const QString user = Attr(c, "username");
+      if (!user.isEmpty()) f(c, user, ++id);
+    }
   });
 }
 
 }  // namespace
 
 void TDmLot::FillProjectBuyers(const QString& answer, TRecordTable* table) {
-  if (Skipped(answer)) return;
-  Doc d;
-  Parse(answer, &d);
-  int id = 0;
-  ForEachProjectChild(d.root, [&](Node c) {
-    const QString user = Attr(c, "username");
-    if (user.isEmpty()) return;
-    table->AppendRow({{"ID", ++id},
+  ForEachProjectUser(answer, [&](Node c, const QString& user, int id) {
+    table->AppendRow({{"ID", id},
                       {"UserName", user},
                       {"BuyCount", ToInt(Attr(c, "num"))},
                       {"BuyMoney", ToMoney(Attr(c, "paymoney"))},
@@ -665,14 +668,8 @@ void TDmLot::FillProjectBuyers(const QString& answer, TRecordTable* table) {
 }
 
 void TDmLot::FillProjectBonus(const QString& answer, TRecordTable* table) {
-  if (Skipped(answer)) return;
-  Doc d;
-  Parse(answer, &d);
-  int id = 0;
-  ForEachProjectChild(d.root, [&](Node c) {
-    const QString user = Attr(c, "username");
-    if (user.isEmpty()) return;
-    table->AppendRow({{"ID", ++id},
+  ForEachProjectUser(answer, [&](Node c, const QString& user, int id) {
+    table->AppendRow({{"ID", id},
                       {"sid", Attr(c, "sid")},
                       {"UserName", user},
                       {"BuyCount", ToInt(Attr(c, "num"))},

@@ -594,6 +594,13 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
   if (lot <= 0 || !settings_->InLotteryList(lot)) return false;
   current_ = lot;
   platform::TBusyCursor busy;
+  LoadLottery(lot);
+  ShowIssueArea(lot);
+  RefreshDraw();
+  return true;
+}
+
+void TfrmMain::LoadLottery(int lot) {
   comboLottery_ = lot;
   const int i = cbxLotType_->findData(lot);
   if (i >= 0) cbxLotType_->setCurrentIndex(i);
@@ -603,6 +610,9 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
   quickIssues_.clear();
   lotInfo_ = TLotInfoSet();
   LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
+}
+
+void TfrmMain::ShowIssueArea(int lot) {
   tabKj_->setCurrentIndex(DrawPageOf(lot));
   LayoutIssueArea();
   pnlSlowIssue_->setVisible(!quick_);
@@ -613,8 +623,6 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
     lblSeconds_->setVisible(false);
     pnlStopSale_->setVisible(false);
   }
-  RefreshDraw();
-  return true;
 }
 
 bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
@@ -639,28 +647,11 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
     current_ = lot;
     platform::TBusyCursor busy;
     if (lot != comboLottery_) {
-      comboLottery_ = lot;
-      const int i = cbxLotType_->findData(lot);
-      if (i >= 0) cbxLotType_->setCurrentIndex(i);
-      lblLotName_->setText(settings_->LotteryName(lot));
-      quick_ = TLotBuyBase::IsQuickLottery(lot);
-      selectedQuick_ = -1;
-      quickIssues_.clear();
+      LoadLottery(lot);
       lvwIssueQuick_->clear();
-      lotInfo_ = TLotInfoSet();
-      LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
     }
-    tabKj_->setCurrentIndex(DrawPageOf(lot));
-    LayoutIssueArea();
-    pnlSlowIssue_->setVisible(!quick_);
-    if (quick_) {
-      RefreshQuickIssues();
-      if (lot == 22402) RefreshDraw();
-    } else {
-      RequestSlowIssues();
-      lblSeconds_->setVisible(false);
-      pnlStopSale_->setVisible(false);
-    }
+    ShowIssueArea(lot);
+    if (quick_ && lot == 22402) RefreshDraw();
     RefreshDraw();
     UpdateLotteryButtons();
   }
