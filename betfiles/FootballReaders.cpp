@@ -18,6 +18,17 @@ bool BeginsLikePool(std::string_view s) {
   return !s.empty() && (s[0] == '#' || s[0] == '(' || IsDigit(s[0]));
 }
 
+// One position of a pool bet: "#" for no result, a result as it is, several
+// results as a choice "(…)".
+void AppendPosition(std::string& bet, std::string_view results) {
+  if (results.empty())
+    bet += '#';
+  else if (results.size() == 1)
+    bet += results;
+  else
+    bet.append("(").append(results).append(")");
+}
+
 // Positions whose results are written one after another inside "[" "]"
 // groups; only the result characters count, several results form a choice.
 std::string GroupsToCompact(std::string_view s, std::string_view results) {
@@ -26,13 +37,7 @@ std::string GroupsToCompact(std::string_view s, std::string_view results) {
   while ((i = Find(s, "[", i)) != npos) {
     const std::size_t close = Find(s, "]", i + 1);
     if (close == npos) break;
-    const std::string inside = KeepChars(s.substr(i + 1, close - i - 1), results);
-    if (inside.empty())
-      bet += '#';
-    else if (inside.size() == 1)
-      bet += inside;
-    else
-      bet.append("(").append(inside).append(")");
+    AppendPosition(bet, KeepChars(s.substr(i + 1, close - i - 1), results));
     i = close + 1;
   }
   return bet;
@@ -76,16 +81,8 @@ void ReadBaibo(TReadContext& ctx, std::size_t longer) {
 // "玩玩" files: numbered bets "n: …" up to the total line "一共…".
 template <typename Normalise>
 void ReadWanwan(TReadContext& ctx, Normalise normalise, std::size_t longer) {
-  static const std::string kTotal = Gbk("一共");
-  TStartMark start("1:", TStartAt::WithMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line)) continue;
-    if (Contains(line.text, kTotal)) break;
-    const std::size_t p = Find(line.text, ": ");
-    if (p == npos) continue;
-    ctx.ByGroupIfLonger(normalise(TrimView(line.text.substr(p + 2))), longer);
-  }
+  ForWanwanBets(ctx,
+                [&](std::string_view t) { ctx.ByGroupIfLonger(normalise(TrimView(t)), longer); });
 }
 
 // Pools standard: one bet a line, optionally labelled "[…]", the positions
@@ -117,12 +114,7 @@ void PoolStandard(TReadContext& ctx) {
 void PoolQelvo(TReadContext& ctx) {
   static const std::string kMark = Gbk("[投注处理结果]");
   TLine line;
-  if (!ctx.Next(line)) return;
-  if (!Contains(line.text, "Qelvo")) {
-    ctx.Rewind();
-    ReadPoolPlain(ctx);
-    return;
-  }
+  if (!FirstLineNames(ctx, "Qelvo", ReadPoolPlain, line)) return;
   TStartMark start(kMark, TStartAt::AfterMark);
   while (ctx.Next(line)) {
     if (!start.Reached(line)) continue;
@@ -261,12 +253,7 @@ void Pool668(TReadContext& ctx) {
   static const std::string kTitle = Gbk("小复式");
   static const std::string kTotal = Gbk("合计");
   TLine line;
-  if (!ctx.Next(line)) return;
-  if (!Contains(line.text, kTitle)) {
-    ctx.Rewind();
-    PoolStandard(ctx);
-    return;
-  }
+  if (!FirstLineNames(ctx, kTitle, PoolStandard, line)) return;
   bool started = false;
   while (ctx.Next(line)) {
     if (!started) {
@@ -294,22 +281,12 @@ void PoolCongming(TReadContext& ctx) {
 // The colon reader of the goals pool's Qelvo file.
 void GoalsQelvo(TReadContext& ctx) {
   TLine line;
-  if (!ctx.Next(line)) return;
-  if (!Contains(line.text, "Qelvo")) {
-    ctx.Rewind();
-    ReadPoolPlain(ctx);
-    return;
-  }
+  if (!FirstLineNames(ctx, "Qelvo", ReadPoolPlain, line)) return;
   TStartMark start(" 1:", TStartAt::WithMark);
   do {
     if (!start.Reached(line)) continue;
-    for (std::size_t p = Find(line.text, ":"); p != npos; p = Find(line.text, ":", p + 1)) {
-      const std::string_view rest = line.text.substr(p + 1);
-      const std::size_t gap = Find(rest, "  ", 4);
-      const std::string bet =
-          RemoveChars(TrimView(gap != npos ? rest.substr(0, gap) : rest.substr(0, 100)), "-");
-      ctx.ByGroupIfLonger(bet, 7);
-    }
+    ForQelvoColonBets(line.text,
+                      [&](std::string_view bet) { ctx.ByGroupIfLonger(RemoveChars(bet, "-"), 7); });
   } while (ctx.Next(line));
 }
 
@@ -355,15 +332,7 @@ void GoalsBaibo(TReadContext& ctx) { ReadBaibo(ctx, 7); }
 
 std::string CompactItems(const std::vector<std::string_view>& items) {
   std::string bet;
-  for (std::string_view raw : items) {
-    const std::string_view item = TrimView(raw);
-    if (item.empty())
-      bet += '#';
-    else if (item.size() == 1)
-      bet += item;
-    else
-      bet.append("(").append(item).append(")");
-  }
+  for (std::string_view raw : items) AppendPosition(bet, TrimView(raw));
   return bet;
 }
 

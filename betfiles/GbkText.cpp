@@ -43,26 +43,30 @@ std::string ReplaceAll(std::string_view s, std::string_view needle, std::string_
   return out;
 }
 
-std::string RemoveChars(std::string_view s, std::string_view chars) {
+namespace {
+
+// The characters of s that are (keep) or are not (!keep) among the one-byte
+// chars; a two-byte character is never among them.
+std::string FilterChars(std::string_view s, std::string_view chars, bool keep) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t len = CharLen(s, i);
-    if (len != 1 || chars.find(s[i]) == npos) out.append(s.substr(i, len));
+    const bool listed = len == 1 && chars.find(s[i]) != npos;
+    if (listed == keep) out.append(s.substr(i, len));
     i += len;
   }
   return out;
 }
 
+}  // namespace
+
+std::string RemoveChars(std::string_view s, std::string_view chars) {
+  return FilterChars(s, chars, false);
+}
+
 std::string KeepChars(std::string_view s, std::string_view chars) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t len = CharLen(s, i);
-    if (len == 1 && chars.find(s[i]) != npos) out.push_back(s[i]);
-    i += len;
-  }
-  return out;
+  return FilterChars(s, chars, true);
 }
 
 std::vector<std::string_view> Split(std::string_view s, std::string_view separator) {

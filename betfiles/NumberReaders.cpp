@@ -39,29 +39,56 @@ void SingleIfAny(TReadContext& ctx, std::string_view bet) {
   if (!bet.empty()) ctx.Single(bet);
 }
 
+// "nn单: …" items `separator` apart from the line with the first bet's number
+// `gbkMark`; a bet counts when longer than `longer` characters.
+void ReadNumberedSingles(TReadContext& ctx, const std::string& gbkMark, std::string_view separator,
+                         std::size_t longer) {
+  TStartMark start(gbkMark, TStartAt::WithMark);
+  TLine line;
+  while (ctx.Next(line)) {
+    if (!start.Reached(line) || !Contains(line.text, ": ")) continue;
+    ForLabelled(line.text, separator, ": ", [&](std::string_view bet) {
+      if (bet.size() > longer) ctx.Single(bet);
+    });
+  }
+}
+
+// Lines "n<marker>" followed by numbers `separator` apart, which are written
+// with or without their leading zero.
+void ReadPaddedAfter(TReadContext& ctx, std::string_view marker, std::string_view separator) {
+  TLine line;
+  while (ctx.Next(line))
+    if (Contains(line.text, marker))
+      SingleIfAny(ctx, PaddedNumbers(Split(After(line.text, marker), separator)));
+}
+
+// Bazhu layouts: under the dashed header, "n:" items three spaces apart, each
+// bet put in its family's form by `normalise`.
+template <typename Normalise>
+void ReadBazhuItems(TReadContext& ctx, Normalise normalise) {
+  TStartMark start("--------------", TStartAt::AfterMark);
+  TLine line;
+  while (ctx.Next(line)) {
+    if (!start.Reached(line)) continue;
+    ForLabelled(line.text, "   ", ":",
+                [&](std::string_view bet) { SingleIfAny(ctx, normalise(bet)); });
+  }
+}
+
 // The product's own result files: bets are numbered "n:" from the line that
 // holds " 1:", several to a line two spaces apart.
 void ReadQelvoColon(TReadContext& ctx, bool dropDashes) {
   TLine line;
-  if (!ctx.Next(line)) return;
-  if (!Contains(line.text, "Qelvo")) {
-    ctx.Rewind();
-    ReadBoao(ctx);
-    return;
-  }
+  if (!FirstLineNames(ctx, "Qelvo", ReadBoao, line)) return;
   TStartMark start(" 1:", TStartAt::WithMark);
   while (ctx.Next(line)) {
     if (!start.Reached(line)) continue;
-    for (std::size_t p = Find(line.text, ":"); p != npos; p = Find(line.text, ":", p + 1)) {
-      const std::string_view rest = line.text.substr(p + 1);
-      const std::size_t gap = Find(rest, "  ", 4);
-      const std::string_view bet =
-          TrimView(gap != npos ? rest.substr(0, gap) : rest.substr(0, 100));
+    ForQelvoColonBets(line.text, [&](std::string_view bet) {
       if (dropDashes)
         SingleIfAny(ctx, RemoveChars(bet, "-"));
       else
         SingleIfAny(ctx, bet);
-    }
+    });
   }
 }
 
@@ -72,12 +99,7 @@ void NumberJinyinQelvo(TReadContext& ctx) { ReadQelvoColon(ctx, true); }
 void Digit3DQelvo(TReadContext& ctx) {
   static const std::string kMark = Gbk("投注清单");
   TLine line;
-  if (!ctx.Next(line)) return;
-  if (!Contains(line.text, "Qelvo")) {
-    ctx.Rewind();
-    ReadBoao(ctx);
-    return;
-  }
+  if (!FirstLineNames(ctx, "Qelvo", ReadBoao, line)) return;
   TStartMark start(kMark, TStartAt::AfterMark);
   while (ctx.Next(line)) {
     if (!start.Reached(line)) continue;
@@ -106,31 +128,15 @@ void NumberWheelStar(TReadContext& ctx) {
 // 双色球玩玩: after "n: " the six red numbers stand in columns 5 to 22 and the
 // blue number in columns 27 and 28.
 void NumberSsqWanwan(TReadContext& ctx) {
-  static const std::string kTotal = Gbk("一共");
-  TStartMark start("1:", TStartAt::WithMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line)) continue;
-    if (Contains(line.text, kTotal)) break;
-    const std::size_t p = Find(line.text, ": ");
-    if (p == npos) continue;
-    const std::string_view t = line.text.substr(p + 2);
-    if (t.size() < 28) continue;
-    ctx.Single(std::string(t.substr(4, 18)) + std::string(t.substr(26, 2)));
-  }
+  ForWanwanBets(ctx, [&](std::string_view t) {
+    if (t.size() >= 28) ctx.Single(std::string(t.substr(4, 18)) + std::string(t.substr(26, 2)));
+  });
 }
 
 // 博彩神: "nn单: …" items three spaces apart.
 void NumberBocaishen(TReadContext& ctx) {
   static const std::string kMark = Gbk("01单");
-  TStartMark start(kMark, TStartAt::WithMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line) || !Contains(line.text, ": ")) continue;
-    ForLabelled(line.text, "   ", ": ", [&](std::string_view bet) {
-      if (bet.size() > 5) ctx.Single(bet);
-    });
-  }
+  ReadNumberedSingles(ctx, kMark, "   ", 5);
 }
 
 // 旋转矩阵(特殊): "n> numbers".
@@ -142,14 +148,7 @@ void NumberWheelSpecial(TReadContext& ctx) {
 
 // 乐透玩玩: "n: numbers" up to the total line.
 void NumberLottoWanwan(TReadContext& ctx) {
-  static const std::string kTotal = Gbk("一共");
-  TStartMark start("1:", TStartAt::WithMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line)) continue;
-    if (Contains(line.text, kTotal)) break;
-    if (Contains(line.text, ": ")) SingleIfAny(ctx, TrimView(After(line.text, ": ")));
-  }
+  ForWanwanBets(ctx, [&](std::string_view t) { SingleIfAny(ctx, TrimView(t)); });
 }
 
 // 雨雪彩票软件: "n:  numbers" with numbers two spaces apart.
@@ -177,12 +176,7 @@ void NumberTianji(TReadContext& ctx) {
 }
 
 // 易博彩票分析软件: "n - 1,2,3,…".
-void NumberYibo(TReadContext& ctx) {
-  TLine line;
-  while (ctx.Next(line))
-    if (Contains(line.text, " - "))
-      SingleIfAny(ctx, PaddedNumbers(Split(After(line.text, " - "), ",")));
-}
+void NumberYibo(TReadContext& ctx) { ReadPaddedAfter(ctx, " - ", ","); }
 
 // 超级红球: the numbers begin in column 12; 33-character lines are rulers.
 void NumberChaojiHongqiu(TReadContext& ctx) {
@@ -227,24 +221,12 @@ void NumberYangguang(TReadContext& ctx) {
 }
 
 // 北京人工缩水: "n: 1 2 3 …".
-void NumberBeijing(TReadContext& ctx) {
-  TLine line;
-  while (ctx.Next(line))
-    if (Contains(line.text, ": "))
-      SingleIfAny(ctx, PaddedNumbers(Split(After(line.text, ": "), " ")));
-}
+void NumberBeijing(TReadContext& ctx) { ReadPaddedAfter(ctx, ": ", " "); }
 
 // 火红博彩: "nnnn单: …" items two spaces apart.
 void NumberHuohong(TReadContext& ctx) {
   static const std::string kMark = Gbk("0001单");
-  TStartMark start(kMark, TStartAt::WithMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line) || !Contains(line.text, ": ")) continue;
-    ForLabelled(line.text, "  ", ": ", [&](std::string_view bet) {
-      if (bet.size() > 7) ctx.Single(bet);
-    });
-  }
+  ReadNumberedSingles(ctx, kMark, "  ", 7);
 }
 
 // 撒网优选法 and 福彩之星: numbered rows, the bet after the number's separator.
@@ -307,13 +289,7 @@ void NumberSsqSuoshui(TReadContext& ctx) {
 
 // 双色球霸主: under the dashed header, "n:" items three spaces apart.
 void NumberSsqBazhu(TReadContext& ctx) {
-  TStartMark start("--------------", TStartAt::AfterMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line)) continue;
-    ForLabelled(line.text, "   ", ":",
-                [&](std::string_view bet) { SingleIfAny(ctx, ReplaceAll(bet, "+", " + ")); });
-  }
+  ReadBazhuItems(ctx, [](std::string_view bet) { return ReplaceAll(bet, "+", " + "); });
 }
 
 // 彩尊圣手: under the underline, lines of numbers with "+" before the blue one.
@@ -357,19 +333,13 @@ void NumberSeparated(TReadContext& ctx) {
 
 // 七星彩玩玩: "n: digits" up to the total line; seven digits are one bet.
 void DigitQxcWanwan(TReadContext& ctx) {
-  static const std::string kTotal = Gbk("一共");
-  TStartMark start("1:", TStartAt::WithMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line)) continue;
-    if (Contains(line.text, kTotal)) break;
-    if (!Contains(line.text, ": ")) continue;
-    const std::string bet = RemoveChars(After(line.text, ": "), " ");
+  ForWanwanBets(ctx, [&](std::string_view t) {
+    const std::string bet = RemoveChars(t, " ");
     if (bet.size() == 7)
       ctx.Single(bet);
     else if (bet.size() > 7)
       ctx.Multiple(bet);
-  }
+  });
 }
 
 // 斯文3D/4+1: numbers separated by spaces.
@@ -384,13 +354,7 @@ void DigitSiwen(TReadContext& ctx) {
 
 // 3D/排列3霸主: under the dashed header, "n:" items three spaces apart.
 void Digit3DBazhu(TReadContext& ctx) {
-  TStartMark start("--------------", TStartAt::AfterMark);
-  TLine line;
-  while (ctx.Next(line)) {
-    if (!start.Reached(line)) continue;
-    ForLabelled(line.text, "   ", ":",
-                [&](std::string_view bet) { SingleIfAny(ctx, RemoveChars(bet, " ")); });
-  }
+  ReadBazhuItems(ctx, [](std::string_view bet) { return RemoveChars(bet, " "); });
 }
 
 // 3D单选王: bets separated by ";" or ",".

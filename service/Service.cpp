@@ -905,85 +905,73 @@ int64_t SinceDays(const std::string& days, int64_t now) {
 }
 }  // namespace
 
-Answer Service::AccountRecords(const Request& r) {
-  auto u = AuthOf(r);
-  if (!u) return Fail("1001", "用户名或密码错误");
-  AdvanceChases();
+Answer Service::RecordPage(const Request& r, std::string_view columns, std::string_view from,
+                           std::string_view key, std::initializer_list<int64_t> params,
+                           const std::function<std::string(Stmt&)>& row) {
   Db& db = Conn();
-  int64_t since = SinceDays(r.Attr("viewdate"), Now());
-  auto cnt = db.Prepare("SELECT COUNT(*) FROM ledger WHERE user_id=? AND addtime>=?");
-  cnt.Bind(1, u->id).Bind(2, since);
+  auto cnt = db.Prepare("SELECT COUNT(*)" + std::string(from));
+  int i = 1;
+  for (int64_t p : params) cnt.Bind(i++, p);
   cnt.Step();
   int64_t total = cnt.Int(0);
   if (total == 0) return Fail("0000", kNoData);
-  auto st = db.Prepare(
-      "SELECT id, addtime, inout, amount, balance_after, kind, memo FROM ledger WHERE user_id=? "
-      "AND addtime>=? ORDER BY id DESC LIMIT ? OFFSET ?");
-  st.Bind(1, u->id)
-      .Bind(2, since)
-      .Bind(3, settings_.pageSize)
-      .Bind(4, PageOffset(r.Attr("pageno"), settings_.pageSize));
+  auto st = db.Prepare("SELECT " + std::string(columns) + std::string(from) + " ORDER BY " +
+                       std::string(key) + " DESC LIMIT ? OFFSET ?");
+  i = 1;
+  for (int64_t p : params) st.Bind(i++, p);
+  st.Bind(i, settings_.pageSize).Bind(i + 1, PageOffset(r.Attr("pageno"), settings_.pageSize));
   std::string rows;
-  while (st.Step()) {
-    char code[32];
-    std::snprintf(code, sizeof code, "T%010lld", static_cast<long long>(st.Int(0)));
-    rows += Element("row", {{"up_paycode", code},
-                            {"up_addtime", ServiceTimeText(st.Int(1))},
-                            {"up_inout", std::to_string(st.Int(2))},
-                            {"up_paymoney", Money(st.Int(3))},
-                            {"up_haspay", Money(st.Int(4))},
-                            {"uo_note", st.Text(5)},
-                            {"up_content", st.Text(6)}});
-  }
+  while (st.Step()) rows += row(st);
   return Answer{
       "0000", "",
       Element("result", {{"allpage", PagedAllPage(total)}, {"allcount", std::to_string(total)}}) +
           Group("rows", rows)};
 }
 
+Answer Service::AccountRecords(const Request& r) {
+  auto u = AuthOf(r);
+  if (!u) return Fail("1001", "用户名或密码错误");
+  AdvanceChases();
+  int64_t since = SinceDays(r.Attr("viewdate"), Now());
+  return RecordPage(
+      r, "id, addtime, inout, amount, balance_after, kind, memo",
+      " FROM ledger WHERE user_id=? AND addtime>=?", "id", {u->id, since}, [](Stmt& st) {
+        char code[32];
+        std::snprintf(code, sizeof code, "T%010lld", static_cast<long long>(st.Int(0)));
+        return Element("row", {{"up_paycode", code},
+                               {"up_addtime", ServiceTimeText(st.Int(1))},
+                               {"up_inout", std::to_string(st.Int(2))},
+                               {"up_paymoney", Money(st.Int(3))},
+                               {"up_haspay", Money(st.Int(4))},
+                               {"uo_note", st.Text(5)},
+                               {"up_content", st.Text(6)}});
+      });
+}
+
 Answer Service::OrderRecords(const Request& r) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
   AdvanceChases();
-  Db& db = Conn();
   int64_t since = SinceDays(r.Attr("viewdate"), Now());
   int64_t svc = IntOr(r.Attr("lottype"), 0);
-  const char* where =
-      " FROM plans p JOIN users u ON u.id=p.user_id WHERE p.user_id=? AND "
-      "p.addtime>=? AND (?=0 OR p.service_no=?)";
-  auto cnt = db.Prepare(std::string("SELECT COUNT(*)") + where);
-  cnt.Bind(1, u->id).Bind(2, since).Bind(3, svc).Bind(4, svc);
-  cnt.Step();
-  int64_t total = cnt.Int(0);
-  if (total == 0) return Fail("0000", kNoData);
-  auto st = db.Prepare(std::string("SELECT ") + kPlanColumns + where +
-                       " ORDER BY p.id DESC LIMIT ? OFFSET ?");
-  st.Bind(1, u->id)
-      .Bind(2, since)
-      .Bind(3, svc)
-      .Bind(4, svc)
-      .Bind(5, settings_.pageSize)
-      .Bind(6, PageOffset(r.Attr("pageno"), settings_.pageSize));
-  std::string rows;
-  while (st.Step()) {
-    PlanRow p = ReadPlan(st);
-    rows += Element("row", {{"project_id", std::to_string(p.id)},
-                            {"lottype", std::to_string(p.svc)},
-                            {"playtype", std::to_string(p.play)},
-                            {"expect", p.expect},
-                            {"addtime", ServiceTimeText(p.addtime)},
-                            {"allmoney", std::to_string(p.allmoney)},
-                            {"zhushu", std::to_string(p.zhushu)},
-                            {"beishu", std::to_string(p.beishu)},
-                            {"getmoney", Money(p.getmoney)},
-                            {"state", std::to_string(p.state)},
-                            {"isreturn", std::to_string(p.isreturn)},
-                            {"wtype", std::to_string(p.wtype)}});
-  }
-  return Answer{
-      "0000", "",
-      Element("result", {{"allpage", PagedAllPage(total)}, {"allcount", std::to_string(total)}}) +
-          Group("rows", rows)};
+  return RecordPage(r, kPlanColumns,
+                    " FROM plans p JOIN users u ON u.id=p.user_id WHERE p.user_id=? AND "
+                    "p.addtime>=? AND (?=0 OR p.service_no=?)",
+                    "p.id", {u->id, since, svc, svc}, [](Stmt& st) {
+                      PlanRow p = ReadPlan(st);
+                      return Element("row", {{"project_id", std::to_string(p.id)},
+                                             {"lottype", std::to_string(p.svc)},
+                                             {"playtype", std::to_string(p.play)},
+                                             {"expect", p.expect},
+                                             {"addtime", ServiceTimeText(p.addtime)},
+                                             {"allmoney", std::to_string(p.allmoney)},
+                                             {"zhushu", std::to_string(p.zhushu)},
+                                             {"beishu", std::to_string(p.beishu)},
+                                             {"getmoney", Money(p.getmoney)},
+                                             {"state", std::to_string(p.state)},
+                                             {"isreturn", std::to_string(p.isreturn)},
+                                             {"wtype", std::to_string(p.wtype)}});
+                    });
 }
 
 namespace {
@@ -1021,31 +1009,12 @@ Answer Service::ChaseRecords(const Request& r) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
   AdvanceChases();
-  Db& db = Conn();
   int64_t since = SinceDays(r.Attr("time"), Now());
   int64_t svc = IntOr(r.Attr("lottype"), 0);
-  const char* where =
-      " FROM chases c JOIN users u ON u.id=c.user_id WHERE c.user_id=? AND "
-      "c.addtime>=? AND (?=0 OR c.service_no=?)";
-  auto cnt = db.Prepare(std::string("SELECT COUNT(*)") + where);
-  cnt.Bind(1, u->id).Bind(2, since).Bind(3, svc).Bind(4, svc);
-  cnt.Step();
-  int64_t total = cnt.Int(0);
-  if (total == 0) return Fail("0000", kNoData);
-  auto st = db.Prepare(std::string("SELECT ") + kChaseColumns + where +
-                       " ORDER BY c.id DESC LIMIT ? OFFSET ?");
-  st.Bind(1, u->id)
-      .Bind(2, since)
-      .Bind(3, svc)
-      .Bind(4, svc)
-      .Bind(5, settings_.pageSize)
-      .Bind(6, PageOffset(r.Attr("pageno"), settings_.pageSize));
-  std::string rows;
-  while (st.Step()) rows += ChaseElement(st);
-  return Answer{
-      "0000", "",
-      Element("result", {{"allpage", PagedAllPage(total)}, {"allcount", std::to_string(total)}}) +
-          Group("rows", rows)};
+  return RecordPage(r, kChaseColumns,
+                    " FROM chases c JOIN users u ON u.id=c.user_id WHERE c.user_id=? AND "
+                    "c.addtime>=? AND (?=0 OR c.service_no=?)",
+                    "c.id", {u->id, since, svc, svc}, ChaseElement);
 }
 
 Answer Service::ChaseDetail(const Request& r) {

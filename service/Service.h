@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/SigningKey.h"
@@ -100,6 +102,11 @@ class Service {
   std::optional<User> AuthOf(const Request& r);
   void AdvanceChasesLocked(Db& db, int64_t now);
   std::string PagedAllPage(int64_t total) const;
+  // One page of a record list, newest first by `key`, with the count of all
+  // its records: `from` is the FROM and WHERE text, `params` fill its "?".
+  Answer RecordPage(const Request& r, std::string_view columns, std::string_view from,
+                    std::string_view key, std::initializer_list<int64_t> params,
+                    const std::function<std::string(Stmt&)>& row);
 
   Settings settings_;
   BetCounter counter_;

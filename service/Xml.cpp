@@ -1,40 +1,38 @@
 #include "service/Xml.h"
 
+#include "protocol/Codec.h"
+
 namespace betsvc {
 
 std::string XmlEscape(std::string_view text) {
+  // The XML metacharacters are protocol's; the apostrophe and the white space
+  // that attribute-value normalisation would fold are added here.
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
+  size_t done = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* ref = nullptr;
+    switch (text[i]) {
       case '\'':
-        out += "&apos;";
+        ref = "&apos;";
         break;
       case '\r':
-        out += "&#13;";
+        ref = "&#13;";
         break;
       case '\n':
-        out += "&#10;";
+        ref = "&#10;";
         break;
       case '\t':
-        out += "&#9;";
+        ref = "&#9;";
         break;
       default:
-        out += c;
+        continue;
     }
+    protocol::AppendXmlEscapedAttr(out, text.substr(done, i - done));
+    out += ref;
+    done = i + 1;
   }
+  protocol::AppendXmlEscapedAttr(out, text.substr(done));
   return out;
 }
 
