@@ -52,6 +52,16 @@ std::function<int(const QString&, const QString&)> g_loginRunner;
 
 QColor FromBgr(int bgr) { return QColor(bgr & 255, (bgr >> 8) & 255, (bgr >> 16) & 255); }
 
+// The amount in the first "money" attribute of an answer, read past the
+// currency sign and the thousands separators.
+double MoneyOf(const QString& answerXml) {
+  QString money = TDmLot::FirstChildAttr(answerXml, "money");
+  const int yuan = money.indexOf(U("￥"));
+  if (yuan >= 0) money = money.mid(yuan + 1);
+  money.remove(',');
+  return money.toDouble();
+}
+
 }  // namespace
 
 int DrawPageOf(int lot) {
@@ -992,11 +1002,7 @@ void TfrmMain::RefreshUserInfo(bool announce) {
 void TfrmMain::OnBalance(const TServerReply& r) {
   qint64 balance = 0;
   if (r.success) {
-    QString money = TDmLot::FirstChildAttr(r.answerXml, "money");
-    const int yuan = money.indexOf(U("￥"));
-    if (yuan >= 0) money = money.mid(yuan + 1);
-    money.remove(',');
-    balance = qRound64(money.toDouble() * 10000);
+    balance = qRound64(MoneyOf(r.answerXml) * 10000);
   }
   UserBaseInfo().balance = balance;
   lblUserBalance_->setText(QString::number(balance / 10000.0, 'f', 2));
@@ -1005,11 +1011,7 @@ void TfrmMain::OnBalance(const TServerReply& r) {
 void TfrmMain::OnDayAmount(const TServerReply& r) {
   double amount = 0;
   if (r.success) {
-    QString money = TDmLot::FirstChildAttr(r.answerXml, "money");
-    const int yuan = money.indexOf(U("￥"));
-    if (yuan >= 0) money = money.mid(yuan + 1);
-    money.remove(',');
-    amount = money.toDouble();
+    amount = MoneyOf(r.answerXml);
   }
   UserBaseInfo().dayAmount = qRound64(amount * 10000);
   lblBonus_->setText(QString::number(amount, 'g', 15));
