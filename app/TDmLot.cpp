@@ -295,7 +295,11 @@ void TDmLot::ParseIssueList(const QString& answer, bool matchForm) {
   });
 }
 
-QString TDmLot::IssueListText(const QString& answer) {
+namespace {
+
+// The issues of an issue-list answer joined by ";": each "expect" child gives
+// its own, and each "row" gives its rowAttr value (none when rowAttr is null).
+QString JoinIssues(const QString& answer, const char* rowAttr) {
   if (Skipped(answer)) return QString();
   Doc d;
   Parse(answer, &d);
@@ -306,33 +310,21 @@ QString TDmLot::IssueListText(const QString& answer) {
       values << Attr(c, "expect");
       continue;
     }
+    if (rowAttr == nullptr) continue;
     for (Node g = c.first_child(); g; g = g.next_sibling())
-      if (NameIs(g, "row")) values << Attr(g, "lotissue");
+      if (NameIs(g, "row")) values << Attr(g, rowAttr);
   }
   return values.join(';');
 }
 
+}  // namespace
+
+QString TDmLot::IssueListText(const QString& answer) { return JoinIssues(answer, "lotissue"); }
+
 QString TDmLot::IssueListTextOf(const QString& serviceNo, const QString& answer) {
-  if (Skipped(answer)) return QString();
   static const QStringList kNone = {"9", "16", "23", "24", "29", "31"};
-  Doc d;
-  Parse(answer, &d);
-  QStringList values;
-  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (NameIs(c, "expect")) {
-      values << Attr(c, "expect");
-      continue;
-    }
-    for (Node g = c.first_child(); g; g = g.next_sibling()) {
-      if (!NameIs(g, "row")) continue;
-      if (serviceNo == "25")
-        values << Attr(g, "lotissue");
-      else if (!kNone.contains(serviceNo))
-        values << Attr(g, "expect");
-    }
-  }
-  return values.join(';');
+  if (serviceNo == "25") return JoinIssues(answer, "lotissue");
+  return JoinIssues(answer, kNone.contains(serviceNo) ? nullptr : "expect");
 }
 
 void TDmLot::NoticeText(const QString& answer, QString* text) {
