@@ -1,5 +1,9 @@
 #include "app/CommandChannel.h"
 
+#include <string_view>
+
+#include "protocol/Codec.h"
+
 namespace app {
 
 namespace {
@@ -10,27 +14,9 @@ ICommandChannel* Channel() { return g_channel; }
 void SetChannel(ICommandChannel* channel) { g_channel = channel; }
 
 QString XmlAttr(const QString& value) {
-  QString out;
-  out.reserve(value.size());
-  for (QChar c : value) {
-    switch (c.unicode()) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  const QByteArray utf8 = value.toUtf8();
+  return QString::fromStdString(
+      protocol::XmlEscapeAttr(std::string_view(utf8.constData(), size_t(utf8.size()))));
 }
 
 }  // namespace app

@@ -295,7 +295,11 @@ void TDmLot::ParseIssueList(const QString& answer, bool matchForm) {
   });
 }
 
-QString TDmLot::IssueListText(const QString& answer) {
+namespace {
+
+// The issues of an issue-list answer joined by ";": each "expect" child gives
+// its own, and each "row" gives its rowAttr value (none when rowAttr is null).
+QString JoinIssues(const QString& answer, const char* rowAttr) {
   if (Skipped(answer)) return QString();
   Doc d;
   Parse(answer, &d);
@@ -306,33 +310,21 @@ QString TDmLot::IssueListText(const QString& answer) {
       values << Attr(c, "expect");
       continue;
     }
+    if (rowAttr == nullptr) continue;
     for (Node g = c.first_child(); g; g = g.next_sibling())
-      if (NameIs(g, "row")) values << Attr(g, "lotissue");
+      if (NameIs(g, "row")) values << Attr(g, rowAttr);
   }
   return values.join(';');
 }
 
+}  // namespace
+
+QString TDmLot::IssueListText(const QString& answer) { return JoinIssues(answer, "lotissue"); }
+
 QString TDmLot::IssueListTextOf(const QString& serviceNo, const QString& answer) {
-  if (Skipped(answer)) return QString();
   static const QStringList kNone = {"9", "16", "23", "24", "29", "31"};
-  Doc d;
-  Parse(answer, &d);
-  QStringList values;
-  for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (NameIs(c, "expect")) {
-      values << Attr(c, "expect");
-      continue;
-    }
-    for (Node g = c.first_child(); g; g = g.next_sibling()) {
-      if (!NameIs(g, "row")) continue;
-      if (serviceNo == "25")
-        values << Attr(g, "lotissue");
-      else if (!kNone.contains(serviceNo))
-        values << Attr(g, "expect");
-    }
-  }
-  return values.join(';');
+  if (serviceNo == "25") return JoinIssues(answer, "lotissue");
+  return JoinIssues(answer, kNone.contains(serviceNo) ? nullptr : "expect");
 }
 
 void TDmLot::NoticeText(const QString& answer, QString* text) {
@@ -637,26 +629,29 @@ void TDmLot::FillChaseRecords(const QString& answer, TRecordTable* table, int ki
 
 namespace {
 
+// Calls f(child, user name, running number) for each element child of a
+// project that names a user; children without one are not counted.
 template <typename F>
-void ForEachProjectChild(Node root, F&& f) {
-  WalkTwoLevels(root, [&](Node n) {
+void ForEachProjectUser(const QString& answer, F&& f) {
+  if (Skipped(answer)) return;
+  Doc d;
+  Parse(answer, &d);
+  int id = 0;
+  WalkTwoLevels(d.root, [&](Node n) {
     if (!NameIs(n, "project")) return;
-    for (Node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) f(c);
+    for (Node c = n.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      const QString user = Attr(c, "username");
+      if (!user.isEmpty()) f(c, user, ++id);
+    }
   });
 }
 
 }  // namespace
 
 void TDmLot::FillProjectBuyers(const QString& answer, TRecordTable* table) {
-  if (Skipped(answer)) return;
-  Doc d;
-  Parse(answer, &d);
-  int id = 0;
-  ForEachProjectChild(d.root, [&](Node c) {
-    const QString user = Attr(c, "username");
-    if (user.isEmpty()) return;
-    table->AppendRow({{"ID", ++id},
+  ForEachProjectUser(answer, [&](Node c, const QString& user, int id) {
+    table->AppendRow({{"ID", id},
                       {"UserName", user},
                       {"BuyCount", ToInt(Attr(c, "num"))},
                       {"BuyMoney", ToMoney(Attr(c, "paymoney"))},
@@ -665,14 +660,8 @@ void TDmLot::FillProjectBuyers(const QString& answer, TRecordTable* table) {
 }
 
 void TDmLot::FillProjectBonus(const QString& answer, TRecordTable* table) {
-  if (Skipped(answer)) return;
-  Doc d;
-  Parse(answer, &d);
-  int id = 0;
-  ForEachProjectChild(d.root, [&](Node c) {
-    const QString user = Attr(c, "username");
-    if (user.isEmpty()) return;
-    table->AppendRow({{"ID", ++id},
+  ForEachProjectUser(answer, [&](Node c, const QString& user, int id) {
+    table->AppendRow({{"ID", id},
                       {"sid", Attr(c, "sid")},
                       {"UserName", user},
                       {"BuyCount", ToInt(Attr(c, "num"))},

@@ -52,6 +52,16 @@ std::function<int(const QString&, const QString&)> g_loginRunner;
 
 QColor FromBgr(int bgr) { return QColor(bgr & 255, (bgr >> 8) & 255, (bgr >> 16) & 255); }
 
+// The amount in the first "money" attribute of an answer, read past the
+// currency sign and the thousands separators.
+double MoneyOf(const QString& answerXml) {
+  QString money = TDmLot::FirstChildAttr(answerXml, "money");
+  const int yuan = money.indexOf(U("￥"));
+  if (yuan >= 0) money = money.mid(yuan + 1);
+  money.remove(',');
+  return money.toDouble();
+}
+
 }  // namespace
 
 int DrawPageOf(int lot) {
@@ -594,6 +604,13 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
   if (lot <= 0 || !settings_->InLotteryList(lot)) return false;
   current_ = lot;
   platform::TBusyCursor busy;
+  LoadLottery(lot);
+  ShowIssueArea(lot);
+  RefreshDraw();
+  return true;
+}
+
+void TfrmMain::LoadLottery(int lot) {
   comboLottery_ = lot;
   const int i = cbxLotType_->findData(lot);
   if (i >= 0) cbxLotType_->setCurrentIndex(i);
@@ -603,6 +620,9 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
   quickIssues_.clear();
   lotInfo_ = TLotInfoSet();
   LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
+}
+
+void TfrmMain::ShowIssueArea(int lot) {
   tabKj_->setCurrentIndex(DrawPageOf(lot));
   LayoutIssueArea();
   pnlSlowIssue_->setVisible(!quick_);
@@ -613,8 +633,6 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
     lblSeconds_->setVisible(false);
     pnlStopSale_->setVisible(false);
   }
-  RefreshDraw();
-  return true;
 }
 
 bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
@@ -639,28 +657,11 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
     current_ = lot;
     platform::TBusyCursor busy;
     if (lot != comboLottery_) {
-      comboLottery_ = lot;
-      const int i = cbxLotType_->findData(lot);
-      if (i >= 0) cbxLotType_->setCurrentIndex(i);
-      lblLotName_->setText(settings_->LotteryName(lot));
-      quick_ = TLotBuyBase::IsQuickLottery(lot);
-      selectedQuick_ = -1;
-      quickIssues_.clear();
+      LoadLottery(lot);
       lvwIssueQuick_->clear();
-      lotInfo_ = TLotInfoSet();
-      LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
     }
-    tabKj_->setCurrentIndex(DrawPageOf(lot));
-    LayoutIssueArea();
-    pnlSlowIssue_->setVisible(!quick_);
-    if (quick_) {
-      RefreshQuickIssues();
-      if (lot == 22402) RefreshDraw();
-    } else {
-      RequestSlowIssues();
-      lblSeconds_->setVisible(false);
-      pnlStopSale_->setVisible(false);
-    }
+    ShowIssueArea(lot);
+    if (quick_ && lot == 22402) RefreshDraw();
     RefreshDraw();
     UpdateLotteryButtons();
   }
@@ -1001,11 +1002,7 @@ void TfrmMain::RefreshUserInfo(bool announce) {
 void TfrmMain::OnBalance(const TServerReply& r) {
   qint64 balance = 0;
   if (r.success) {
-    QString money = TDmLot::FirstChildAttr(r.answerXml, "money");
-    const int yuan = money.indexOf(U("￥"));
-    if (yuan >= 0) money = money.mid(yuan + 1);
-    money.remove(',');
-    balance = qRound64(money.toDouble() * 10000);
+    balance = qRound64(MoneyOf(r.answerXml) * 10000);
   }
   UserBaseInfo().balance = balance;
   lblUserBalance_->setText(QString::number(balance / 10000.0, 'f', 2));
@@ -1014,11 +1011,7 @@ void TfrmMain::OnBalance(const TServerReply& r) {
 void TfrmMain::OnDayAmount(const TServerReply& r) {
   double amount = 0;
   if (r.success) {
-    QString money = TDmLot::FirstChildAttr(r.answerXml, "money");
-    const int yuan = money.indexOf(U("￥"));
-    if (yuan >= 0) money = money.mid(yuan + 1);
-    money.remove(',');
-    amount = money.toDouble();
+    amount = MoneyOf(r.answerXml);
   }
   UserBaseInfo().dayAmount = qRound64(amount * 10000);
   lblBonus_->setText(QString::number(amount, 'g', 15));

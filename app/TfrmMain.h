@@ -98,6 +98,10 @@ class TfrmMain : public QMainWindow {
   void FirstShow();
   void HandleCommandLineImport();
   void LayoutIssueArea();
+  // Takes lot as the chosen lottery: combo, name, kind and rule set.
+  void LoadLottery(int lot);
+  // Shows the draw page and issue area of the chosen lottery and asks for its issues.
+  void ShowIssueArea(int lot);
   void UpdateLotteryButtons();
   void SetIssueText(const QString& text);
   void FitIssueLabel();

@@ -28,25 +28,23 @@ void TClock::UseSystemTime() {
   fixed_ = false;
 }
 
-qint64 TClock::ClockOffsetMs() const {
+qint64 TClock::LoadOffset(const qint64& field) const {
   std::lock_guard lock(mu_);
-  return clockOffsetMs_;
+  return field;
 }
 
-void TClock::SetClockOffsetMs(qint64 ms) {
+void TClock::StoreOffset(qint64& field, qint64 ms) {
   std::lock_guard lock(mu_);
-  clockOffsetMs_ = ms;
+  field = ms;
 }
 
-qint64 TClock::TimestampOffsetMs() const {
-  std::lock_guard lock(mu_);
-  return timestampOffsetMs_;
-}
+qint64 TClock::ClockOffsetMs() const { return LoadOffset(clockOffsetMs_); }
 
-void TClock::SetTimestampOffsetMs(qint64 ms) {
-  std::lock_guard lock(mu_);
-  timestampOffsetMs_ = ms;
-}
+void TClock::SetClockOffsetMs(qint64 ms) { StoreOffset(clockOffsetMs_, ms); }
+
+qint64 TClock::TimestampOffsetMs() const { return LoadOffset(timestampOffsetMs_); }
+
+void TClock::SetTimestampOffsetMs(qint64 ms) { StoreOffset(timestampOffsetMs_, ms); }
 
 QDateTime TClock::ServiceNow() const {
   const qint64 off = ClockOffsetMs();

@@ -32,6 +32,9 @@ class TClock {
 
  private:
   TClock() = default;
+  // Both offsets are read and written under the lock, one field at a time.
+  qint64 LoadOffset(const qint64& field) const;
+  void StoreOffset(qint64& field, qint64 ms);
   mutable std::mutex mu_;
   bool fixed_ = false;
   QDateTime fixedNow_;
