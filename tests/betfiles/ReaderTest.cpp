@@ -176,7 +176,7 @@ const std::vector<ReaderCase> kCases = {
     {kNumber, 9, "number-bocaishen.txt", 51, 0, 17, {}, kSixNumbers},
     {kNumber,
      10,
-     "number-wheel-special.txt",
+     "number-wheel-bonus-zone.txt",
      51,
      0,
      17,
