@@ -43,7 +43,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "${BETSVC_LOGIN:-demo login: demo (the password was printed when the service database was created)}"
   exit 0
 fi
-nohup "$BETDESK" --data-dir "$RUN_DIR/data" >"$RUN_DIR/betdesk.log" 2>&1 </dev/null &
-echo "betdesk is open (pid $!)."
 echo "${BETSVC_LOGIN:-demo login: demo (the password was printed when the service database was created)}"
 echo "The verification code is the number shown in the picture of the login window."
+echo "betdesk is open; closing its window ends this command (the service keeps running)."
+# In the foreground, so that the command (and an xvfb-run around it) lasts as long as the window.
+exec "$BETDESK" --data-dir "$RUN_DIR/data" >"$RUN_DIR/betdesk.log" 2>&1 </dev/null
