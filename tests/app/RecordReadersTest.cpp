@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "LocalService.h"
 #include <functional>
 
 #include "app/CommandChannel.h"
@@ -221,36 +223,15 @@ class RecordReadersTest : public QObject {
       serviceMissing_ = true;
       return;
     }
-    QVERIFY(dir_.isValid());
-    qputenv("BETDESK_CONFIG_DIR", dir_.filePath("config").toUtf8());
-    QByteArray key;
-    for (int i = 0; i < 23; ++i) key += char('A' + QRandomGenerator::global()->bounded(26));
-    QFile kf(dir_.filePath("key"));
-    QVERIFY(kf.open(QIODevice::WriteOnly));
-    kf.write(key);
-    kf.close();
-
-    QProcess seed;
-    seed.start(betsvc, {"seed-demo", "--db", dir_.filePath("svc.db")});
-    QVERIFY(seed.waitForFinished(60000));
-    const QString out = QString::fromUtf8(seed.readAllStandardOutput());
-    const auto m = QRegularExpression("demo password: (\\S+)").match(out);
-    QVERIFY2(m.hasMatch(), qPrintable(out));
-    password_ = m.captured(1);
-
-    server_.setProgram(betsvc);
-    server_.setArguments({"serve", "--listen", "127.0.0.1:0", "--db", dir_.filePath("svc.db"),
-                          "--key-file", dir_.filePath("key"), "--quiet"});
-    server_.start();
-    QVERIFY(server_.waitForStarted(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(server_.canReadLine(), 30000);
-    const QString base = QString::fromUtf8(server_.readLine()).trimmed();
-    QVERIFY2(base.startsWith("http://127.0.0.1:"), qPrintable(base));
+    const QString failure = svc_.Start(betsvc);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    qputenv("BETDESK_CONFIG_DIR", svc_.dir.filePath("config").toUtf8());
+    const QString base = svc_.baseUrl;
 
     protocol::PoolSettings pool;
     pool.serviceUrl = (base + "/client/rbc.svc").toStdString();
     pool.verifyImageUrl = (base + "/client/yzm.yzm").toStdString();
-    pool.key = protocol::LoadSigningKeyFile(dir_.filePath("key").toStdString());
+    pool.key = protocol::LoadSigningKeyFile(svc_.KeyPath().toStdString());
     pool.dispatcher = &dispatcher_;
     protocol::CreatePooler(pool);
     channel_ = std::make_unique<TProtocolChannel>(pool.serviceUrl, pool.key);
@@ -258,15 +239,14 @@ class RecordReadersTest : public QObject {
     // The service speaks Beijing time: its clock offset makes the plan times comparable.
     TDmLot(channel_.get()).Start();
     UserBaseInfo().userName = "demo";
-    UserBaseInfo().password = password_;
+    UserBaseInfo().password = svc_.password;
   }
 
   void cleanupTestCase() {
-    if (server_.state() != QProcess::NotRunning) {
+    if (svc_.server.state() != QProcess::NotRunning) {
       channel_.reset();
       protocol::FreePooler();
-      server_.terminate();
-      server_.waitForFinished(10000);
+      svc_.Stop();
     }
   }
 
@@ -375,13 +355,11 @@ class RecordReadersTest : public QObject {
 
  private:
   QString Cred(const QString& open = "<user") const {
-    return open + QString(" username=\"demo\" password=\"%1\"").arg(XmlAttr(password_));
+    return open + QString(" username=\"demo\" password=\"%1\"").arg(XmlAttr(svc_.password));
   }
 
   bool serviceMissing_ = false;
-  QTemporaryDir dir_;
-  QProcess server_;
-  QString password_;
+  LocalService svc_;
   TQtUiDispatcher dispatcher_;
   std::unique_ptr<TProtocolChannel> channel_;
 };

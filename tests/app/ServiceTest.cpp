@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "LocalService.h"
+
 #include "app/AppSettings.h"
 #include "app/ProtocolChannel.h"
 #include "app/RecordTable.h"
@@ -36,36 +38,15 @@ class ServiceTest : public QObject {
   void initTestCase() {
     const QString betsvc = qEnvironmentVariable("BETDESK_BETSVC", BETSVC_PATH);
     if (betsvc.isEmpty() || !QFile::exists(betsvc)) QSKIP("betsvc is not built");
-    QVERIFY(dir_.isValid());
-    qputenv("BETDESK_CONFIG_DIR", dir_.filePath("config").toUtf8());
-    QByteArray key;
-    for (int i = 0; i < 23; ++i) key += char('A' + QRandomGenerator::global()->bounded(26));
-    QFile kf(dir_.filePath("key"));
-    QVERIFY(kf.open(QIODevice::WriteOnly));
-    kf.write(key);
-    kf.close();
-
-    QProcess seed;
-    seed.start(betsvc, {"seed-demo", "--db", dir_.filePath("svc.db")});
-    QVERIFY(seed.waitForFinished(60000));
-    const QString out = QString::fromUtf8(seed.readAllStandardOutput());
-    const auto m = QRegularExpression("demo password: (\\S+)").match(out);
-    QVERIFY2(m.hasMatch(), qPrintable(out));
-    password_ = m.captured(1);
-
-    server_.setProgram(betsvc);
-    server_.setArguments({"serve", "--listen", "127.0.0.1:0", "--db", dir_.filePath("svc.db"),
-                          "--key-file", dir_.filePath("key"), "--quiet"});
-    server_.start();
-    QVERIFY(server_.waitForStarted(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(server_.canReadLine(), 30000);
-    const QString base = QString::fromUtf8(server_.readLine()).trimmed();
-    QVERIFY2(base.startsWith("http://127.0.0.1:"), qPrintable(base));
+    const QString failure = svc_.Start(betsvc);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    qputenv("BETDESK_CONFIG_DIR", svc_.dir.filePath("config").toUtf8());
+    const QString base = svc_.baseUrl;
 
     protocol::PoolSettings pool;
     pool.serviceUrl = (base + "/client/rbc.svc").toStdString();
     pool.verifyImageUrl = (base + "/client/yzm.yzm").toStdString();
-    pool.key = protocol::LoadSigningKeyFile(dir_.filePath("key").toStdString());
+    pool.key = protocol::LoadSigningKeyFile(svc_.KeyPath().toStdString());
     pool.dispatcher = &dispatcher_;
     protocol::CreatePooler(pool);
     channel_ = std::make_unique<TProtocolChannel>(pool.serviceUrl, pool.key);
@@ -76,17 +57,16 @@ class ServiceTest : public QObject {
   void cleanupTestCase() {
     SetChannel(nullptr);
     channel_.reset();
-    if (server_.state() != QProcess::NotRunning) {
+    if (svc_.server.state() != QProcess::NotRunning) {
       protocol::FreePooler();
-      server_.terminate();
-      server_.waitForFinished(10000);
+      svc_.Stop();
     }
   }
 
   void init() {
     UserBaseInfo() = TUserBaseInfo();
     UserBaseInfo().userName = "demo";
-    UserBaseInfo().password = password_;
+    UserBaseInfo().password = svc_.password;
   }
 
   // The time answer sets the clock: the service speaks Beijing time.
@@ -105,7 +85,7 @@ class ServiceTest : public QObject {
   void balanceOnThePlainRoute() {
     TDmLot dm(channel_.get());
     const QString body =
-        QString("<user username=\"demo\" password=\"%1\" />").arg(XmlAttr(password_));
+        QString("<user username=\"demo\" password=\"%1\" />").arg(XmlAttr(svc_.password));
     QString amount = dm.SendCommand("8224", body);
     amount.remove(',').remove('"');
     QVERIFY2(amount.toDouble() > 0, qPrintable(amount));
@@ -142,7 +122,7 @@ class ServiceTest : public QObject {
     const QString body = QString(
                              "<user username=\"demo\" password=\"%1\" type=\"0\" "
                              "viewdate=\"30\"  pageno=\"1\"/>")
-                             .arg(XmlAttr(password_));
+                             .arg(XmlAttr(svc_.password));
     const QString answer = dm.SendCommand("8213", body);
     TRecordTable t(TDmLot::AccountColumns());
     TDmLot::FillAccountRecords(answer, &t);
@@ -156,7 +136,7 @@ class ServiceTest : public QObject {
     TfrmLogin::ResetRefusedCount();
     TfrmLogin dlg;
     dlg.findChild<QLineEdit*>("edtID")->setText("demo");
-    dlg.findChild<QLineEdit*>("edtPwd")->setText(password_);
+    dlg.findChild<QLineEdit*>("edtPwd")->setText(svc_.password);
     dlg.findChild<QLineEdit*>("edtyzm")->setText("xxxx");
     dlg.LoadVerifyImage();
     QVERIFY(!dlg.findChild<QLabel*>("Image1")->pixmap().isNull());
@@ -210,9 +190,7 @@ class ServiceTest : public QObject {
     return answer;
   }
 
-  QTemporaryDir dir_;
-  QProcess server_;
-  QString password_;
+  LocalService svc_;
   TQtUiDispatcher dispatcher_;
   std::unique_ptr<TProtocolChannel> channel_;
 };
