@@ -1,70 +1,13 @@
 #include "protocol/WireText.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <vector>
+
+#include "common/GbkCodec.h"
 
 namespace protocol {
 namespace {
-
-// One converter per thread and direction, opened once: opening a converter
-// costs more than converting a short request.
-class Converter {
- public:
-  Converter(const char* to, const char* from, std::string_view onBad) : onBad_(onBad) {
-    cd_ = iconv_open(to, from);
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Like the common codec: an invalid or incomplete sequence becomes onBad and
-  // one input byte is passed over.
-  std::string Convert(std::string_view in) {
-    std::string out;
-    out.reserve(in.size() * 3 / 2 + 8);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // initial state
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char buf[4096];
-    while (srcLeft > 0) {
-      char* dst = buf;
-      size_t dstLeft = sizeof buf;
-      size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buf, static_cast<size_t>(dst - buf));
-      if (rc == static_cast<size_t>(-1)) {
-        if (errno == E2BIG) continue;
-        out.append(onBad_);
-        ++src;
-        --srcLeft;
-      }
-    }
-    char* dst = buf;
-    size_t dstLeft = sizeof buf;
-    iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
-    out.append(buf, static_cast<size_t>(dst - buf));
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-  std::string_view onBad_;
-};
-
-std::string ToGbk(std::string_view utf8) {
-  thread_local Converter c("GBK//TRANSLIT", "UTF-8", "?");
-  return c.Convert(utf8);
-}
-
-std::string FromGbk(std::string_view gbk) {
-  thread_local Converter c("UTF-8", "GBK", "\xEF\xBF\xBD");
-  return c.Convert(gbk);
-}
 
 // Position of the first byte at or after `from` that is not ASCII (or the
 // end), eight bytes at a time while they are all ASCII.
@@ -125,7 +68,7 @@ std::string Utf8ToWire(std::string_view text) {
     while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) ++i;
     runs.push_back({start, i - start});
   }
-  return Stitch(text, runs, &ToGbk);
+  return Stitch(text, runs, &gbk::FromUtf8);
 }
 
 std::string WireToUtf8(std::string_view text) {
@@ -138,7 +81,7 @@ std::string WireToUtf8(std::string_view text) {
     }
     runs.push_back({start, i - start});
   }
-  return Stitch(text, runs, &FromGbk);
+  return Stitch(text, runs, &gbk::ToUtf8);
 }
 
 }  // namespace protocol
