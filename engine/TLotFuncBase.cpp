@@ -340,18 +340,11 @@ std::string TLotFuncBase::NumberAt(std::string_view zone, int64_t index) {
 
 bool TLotFuncBase::SplitZones(std::string_view text, char separator, std::string& first,
                               std::string& second) {
-  text = TStrFunc::Trim(text);
-  first.clear();
-  second.clear();
-  if (text.empty()) return false;
-  size_t cut = text.find(separator);
-  if (cut == std::string_view::npos) {
-    first = text;
-  } else {
-    first = TStrFunc::Trim(text.substr(0, cut));
-    second = TStrFunc::Trim(text.substr(cut + 1));
-  }
-  return true;
+  std::string_view a, b;
+  const bool ok = rules_detail::SplitZonesView(text, separator, a, b);
+  first.assign(a);
+  second.assign(b);
+  return ok;
 }
 
 std::string TLotFuncBase::JoinZones(std::string_view first, std::string_view second) {
