@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "protocol/SigningKey.h"
+#include "protocol/TdgPool.h"
+
 struct LocalService {
   QTemporaryDir dir;
   QProcess server;
@@ -43,6 +46,16 @@ struct LocalService {
     baseUrl = QString::fromUtf8(server.readLine()).trimmed();
     if (!baseUrl.startsWith("http://127.0.0.1:")) return "betsvc printed no address: " + baseUrl;
     return {};
+  }
+
+  // The client's pool settings for this service, its key included.
+  protocol::PoolSettings Pool(protocol::IUiDispatcher* dispatcher) const {
+    protocol::PoolSettings pool;
+    pool.serviceUrl = (baseUrl + "/client/rbc.svc").toStdString();
+    pool.verifyImageUrl = (baseUrl + "/client/yzm.yzm").toStdString();
+    pool.key = protocol::LoadSigningKeyFile(KeyPath().toStdString());
+    pool.dispatcher = dispatcher;
+    return pool;
   }
 
   void Stop() {

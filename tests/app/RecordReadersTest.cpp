@@ -6,10 +6,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "LocalService.h"
 #include <functional>
 
+#include "LocalService.h"
 #include "app/CommandChannel.h"
 #include "app/ProtocolChannel.h"
 #include "app/RecordTable.h"
@@ -226,13 +225,8 @@ class RecordReadersTest : public QObject {
     const QString failure = svc_.Start(betsvc);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     qputenv("BETDESK_CONFIG_DIR", svc_.dir.filePath("config").toUtf8());
-    const QString base = svc_.baseUrl;
 
-    protocol::PoolSettings pool;
-    pool.serviceUrl = (base + "/client/rbc.svc").toStdString();
-    pool.verifyImageUrl = (base + "/client/yzm.yzm").toStdString();
-    pool.key = protocol::LoadSigningKeyFile(svc_.KeyPath().toStdString());
-    pool.dispatcher = &dispatcher_;
+    const protocol::PoolSettings pool = svc_.Pool(&dispatcher_);
     protocol::CreatePooler(pool);
     channel_ = std::make_unique<TProtocolChannel>(pool.serviceUrl, pool.key);
     platform::TClock::Instance().UseSystemTime();

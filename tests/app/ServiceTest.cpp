@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include "LocalService.h"
-
 #include "app/AppSettings.h"
 #include "app/ProtocolChannel.h"
 #include "app/RecordTable.h"
@@ -41,13 +40,8 @@ class ServiceTest : public QObject {
     const QString failure = svc_.Start(betsvc);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     qputenv("BETDESK_CONFIG_DIR", svc_.dir.filePath("config").toUtf8());
-    const QString base = svc_.baseUrl;
 
-    protocol::PoolSettings pool;
-    pool.serviceUrl = (base + "/client/rbc.svc").toStdString();
-    pool.verifyImageUrl = (base + "/client/yzm.yzm").toStdString();
-    pool.key = protocol::LoadSigningKeyFile(svc_.KeyPath().toStdString());
-    pool.dispatcher = &dispatcher_;
+    const protocol::PoolSettings pool = svc_.Pool(&dispatcher_);
     protocol::CreatePooler(pool);
     channel_ = std::make_unique<TProtocolChannel>(pool.serviceUrl, pool.key);
     SetChannel(channel_.get());
