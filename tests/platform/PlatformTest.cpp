@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
@@ -107,6 +108,110 @@ class PlatformTest : public QObject {
     QCOMPARE(again.ReadString("System", "k", ""), QString("v"));
   }
 
+  // A write changes the keys it names and nothing else: comments, blank lines,
+  // the lines before the first section, the order and the line ends stay as
+  // the installer or the user left them. Changes: "S|K|V" sets, "-S|K" deletes,
+  // "!S" erases a section; a row's changes are one batch.
+  void iniWriteKeepsEveryLineItDoesNotChange_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray file =
+        "; written by the installer\r\n"
+        "version=3\r\n"
+        "\r\n"
+        "[System]\r\n"
+        "; the trade web host\r\n"
+        "url_webroot = http://a/\r\n"
+        "autoupdate=0\r\n"
+        "\r\n"
+        "; quick lotteries\r\n"
+        "[lottery]\r\n"
+        "PreEnd_10401=3\r\n";
+    QTest::newRow("changed value: only its line changes, spelling of the key kept")
+        << file << QStringList{"system|AUTOUPDATE|1"}
+        << QByteArray(file).replace("autoupdate=0", "autoupdate=1");
+    QTest::newRow("new key: after the section's last key, before its trailing comment")
+        << file << QStringList{"System|buyfail|0"}
+        << QByteArray(file).replace("autoupdate=0\r\n", "autoupdate=0\r\nbuyfail=0\r\n");
+    QTest::newRow("new section: at the end, after a blank line")
+        << file << QStringList{QString::fromUtf8("MsnTip|LastShowDate|2026-12-14 10:00:00")}
+        << file + "\r\n[MsnTip]\r\nLastShowDate=2026-12-14 10:00:00\r\n";
+    QTest::newRow("deleted key: only its line goes")
+        << file << QStringList{"-System|url_webroot"}
+        << QByteArray(file).replace("url_webroot = http://a/\r\n", "");
+    QTest::newRow("erased and rewritten section stays where it was")
+        << QByteArray("[ulot]\r\n23009=a\r\n10401=b\r\n\r\n[System]\r\nagentid=7\r\n")
+        << QStringList{"!ulot", "ulot|51|c", "ulot|23009|d"}
+        << QByteArray("[ulot]\r\n51=c\r\n23009=d\r\n\r\n[System]\r\nagentid=7\r\n");
+    QTest::newRow("erased section goes with its lines, the next one stays")
+        << QByteArray("[ulot]\r\n; list\r\n23009=a\r\n\r\n[System]\r\nagentid=7\r\n")
+        << QStringList{"!ulot"} << QByteArray("[System]\r\nagentid=7\r\n");
+    QTest::newRow("a file with LF line ends keeps them")
+        << QByteArray("# lf file\n[System]\nautoupdate=0\n")
+        << QStringList{"System|autoupdate|1", "System|autokj|1"}
+        << QByteArray("# lf file\n[System]\nautoupdate=1\nautokj=1\n");
+    QTest::newRow("GBK bytes of other lines are kept byte for byte")
+        << QByteArray("[ulot]\r\n23009=11\xD1\xA1" "5\r\n[System]\r\nagentinfo=\xB4\xFA\r\n")
+        << QStringList{QString::fromUtf8("System|corpinfo|热线")}
+        << QByteArray("[ulot]\r\n23009=11\xD1\xA1" "5\r\n[System]\r\nagentinfo=\xB4\xFA\r\n"
+                      "corpinfo=\xC8\xC8\xCF\xDF\r\n");
+    QTest::newRow("a repeated key: the first line, the one read, changes")
+        << QByteArray("[System]\r\nk=1\r\nk=2\r\n") << QStringList{"System|k|3"}
+        << QByteArray("[System]\r\nk=3\r\nk=2\r\n");
+  }
+  void iniWriteKeepsEveryLineItDoesNotChange() {
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, changes);
+    QFETCH(QByteArray, after);
+    const QString path = dir_.filePath(QString("keep%1.ini").arg(counter_++));
+    WriteBytes(path, before);
+    TIniFile ini(path);
+    ini.BeginUpdate();
+    for (const QString& c : changes) {
+      if (c.startsWith('!')) {
+        ini.EraseSection(c.mid(1));
+      } else if (c.startsWith('-')) {
+        ini.DeleteKey(c.mid(1).section('|', 0, 0), c.section('|', 1, 1));
+      } else {
+        ini.WriteString(c.section('|', 0, 0), c.section('|', 1, 1), c.section('|', 2));
+      }
+    }
+    QVERIFY(ini.UpdateFile());
+    QCOMPARE(ReadBytes(path), after);
+  }
+
+  // Another client process wrote a key after this one read the file: both
+  // keys are in the file afterwards, and this one's reads see the other's key.
+  void iniWriteKeepsKeysAnotherProcessWrote() {
+    const QString path = dir_.filePath("shared.ini");
+    WriteBytes(path, "[System]\r\nautoupdate=0\r\n");
+    TIniFile mine(path);
+    TIniFile other(path);
+    QVERIFY(other.WriteString("MsnTip", "LastShowDate", "2026-12-14 09:00:00"));
+    QVERIFY(other.WriteBool("System", "autokj", false));
+    QVERIFY(mine.WriteBool("System", "autoupdate", true));
+    QCOMPARE(ReadBytes(path), QByteArray("[System]\r\nautoupdate=1\r\nautokj=0\r\n\r\n"
+                                         "[MsnTip]\r\nLastShowDate=2026-12-14 09:00:00\r\n"));
+    QCOMPARE(mine.ReadString("MsnTip", "LastShowDate", ""), QString("2026-12-14 09:00:00"));
+  }
+
+  // The file is replaced by a finished new one, never rewritten where it lies:
+  // a second name of the old file still shows the old text whole.
+  void iniWriteReplacesTheFileWhole() {
+    const QString path = dir_.filePath("whole.ini");
+    const QByteArray old = "[System]\r\nautoupdate=0\r\n";
+    WriteBytes(path, old);
+    const QString link = dir_.filePath("whole-old.ini");
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) ==
+            0);
+    TIniFile ini(path);
+    QVERIFY(ini.WriteBool("System", "autoupdate", true));
+    QCOMPARE(ReadBytes(link), old);
+    QCOMPARE(ReadBytes(path), QByteArray("[System]\r\nautoupdate=1\r\n"));
+    QVERIFY(!QFile::exists(path + ".lock"));
+  }
+
   void registryStoreKeepsValuesPerKey() {
     qputenv("BETDESK_CONFIG_DIR", dir_.filePath("config").toUtf8());
     TRegistryStore reg;
@@ -207,6 +312,16 @@ class PlatformTest : public QObject {
   }
 
  private:
+  static void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+  }
+  static QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+
   QTemporaryDir dir_;
   int counter_ = 0;
 };
