@@ -71,6 +71,8 @@ QString TAppSettings::LotteryName(int lotteryType) const {
 
 int TAppSettings::PreEndMinutes(int lotteryType) const {
   const int v = client_->ReadInteger("lottery", "PreEnd_" + QString::number(lotteryType), 2);
+  // A negative value would keep selling an issue after its close.
+  if (v < 0) return 0;
   return v > 25 ? 2 : v;
 }
 

@@ -45,7 +45,8 @@ class TAppSettings {
   // The name from the lottery list, else lot.dat, else "未知彩票".
   QString LotteryName(int lotteryType) const;
 
-  // Minutes before the close at which the client stops selling an issue.
+  // Minutes before the close at which the client stops selling an issue:
+  // above 25 reads as 2, below 0 as 0.
   int PreEndMinutes(int lotteryType) const;
   QString WebRoot() const;
   QString DataRoot() const;
