@@ -6,6 +6,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "app/Background.h"
 #include "app/CommandChannel.h"
 #include "app/RecordTable.h"
 #include "app/TUserBaseInfo.h"
@@ -107,13 +108,31 @@ QDateTime ReadAnswerTime(const QString& text) {
   return QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0));
 }
 
-TDmLot::TDmLot(ICommandChannel* channel) : channel_(channel) {}
+TDmLot::TDmLot(ICommandChannel* channel)
+    : channel_(channel), receiver_(std::make_unique<QObject>()) {}
 
-void TDmLot::Start() { SendCommand("8247", "<Req sid=\"8247\" memo=\" \"> </Req>"); }
+TDmLot::~TDmLot() = default;
+
+void TDmLot::Start() {
+  if (!channel_) return;
+  startPending_ = true;
+  ICommandChannel* channel = channel_;
+  NetworkLane().Run<std::optional<QString>>(
+      receiver_.get(),
+      [channel] { return channel->SendPlain("8247", "<Req sid=\"8247\" memo=\" \"> </Req>"); },
+      [this](std::optional<QString> answer) {
+        startPending_ = false;
+        TakePlainAnswer("8247", answer, QString());
+      });
+}
 
 QString TDmLot::SendCommand(const QString& code, const QString& body, const QString& callerResult) {
   if (!channel_) return callerResult;
-  const std::optional<QString> answer = channel_->SendPlain(code, body);
+  return TakePlainAnswer(code, channel_->SendPlain(code, body), callerResult);
+}
+
+QString TDmLot::TakePlainAnswer(const QString& code, const std::optional<QString>& answer,
+                                const QString& callerResult) {
   if (!answer) return callerResult;
   QString result;
   if (answer->contains("errcode=\"0000")) {

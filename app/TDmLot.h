@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "app/Records.h"
@@ -47,9 +50,14 @@ QDateTime ReadAnswerTime(const QString& text);
 class TDmLot {
  public:
   explicit TDmLot(ICommandChannel* channel);
+  ~TDmLot();
 
-  // Fetches the service time so that the offsets are set before a window uses them.
+  // Asks for the service time off the user-interface thread and returns at
+  // once; the answer sets the offsets on the user-interface thread (and is
+  // dropped when the module is gone by then). Call on the user-interface thread.
   void Start();
+  // True from Start until its answer (or its failure) has been taken.
+  bool StartPending() const { return startPending_; }
 
   // Plain route, then offsets and ReduceReply; callerResult is what the caller's
   // result held before (it comes back when the post fails).
@@ -66,7 +74,7 @@ class TDmLot {
   void ApplyOffsets(const QString& answer);
 
   // The service time as the reduced answer of a fresh 8247; invalid when the
-  // service did not answer.
+  // service did not answer. It waits for the service: for worker threads.
   QDateTime FetchServiceTime();
 
   // Text set by the main window before ParseIssueRecords for service number 5.
@@ -129,7 +137,15 @@ class TDmLot {
   static QStringList BonusColumns();
 
  private:
+  // The second half of SendCommand, on the answer of the plain route.
+  QString TakePlainAnswer(const QString& code, const std::optional<QString>& answer,
+                          const QString& callerResult);
+
   ICommandChannel* channel_;
+  // Receives the answers of background calls; freed with the module, so a
+  // late answer finds nobody and is dropped.
+  std::unique_ptr<QObject> receiver_;
+  bool startPending_ = false;
   mutable std::mutex verifiedMu_;
   mutable std::mutex mu_;
   QString lastAnswer_;

@@ -1,14 +1,16 @@
 // betdesk: the windowed client.
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/AppSettings.h"
+#include "app/Background.h"
 #include "app/ClientSettings.h"
 #include "app/ProtocolChannel.h"
+#include "app/TApplication.h"
 #include "app/TDmLot.h"
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmMain.h"
@@ -31,7 +33,8 @@ qint64 ResidentKb() {
 int main(int argc, char* argv[]) {
   QElapsedTimer started;
   started.start();
-  QApplication qapp(argc, argv);
+  // Errors escaping an event handler end in the error display, not the program.
+  app::TApplication qapp(argc, argv);
   QApplication::setApplicationName("betdesk");
   QFont font = QApplication::font();
   font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", font.family()});
@@ -84,6 +87,13 @@ int main(int argc, char* argv[]) {
     }
     window.StartTimerOnce();
     rc = qapp.exec();
+    // A call still waiting on a silent service uses the channel and the pool:
+    // rather than free them under it, the process ends here (settings files
+    // are always whole, each is replaced in one step).
+    if (!app::WaitForBackgroundWork(3000)) {
+      std::fflush(nullptr);
+      std::_Exit(rc);
+    }
     app::SetChannel(nullptr);
   }
   protocol::FreePooler();

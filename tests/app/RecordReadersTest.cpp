@@ -231,7 +231,9 @@ class RecordReadersTest : public QObject {
     channel_ = std::make_unique<TProtocolChannel>(pool.serviceUrl, pool.key);
     platform::TClock::Instance().UseSystemTime();
     // The service speaks Beijing time: its clock offset makes the plan times comparable.
-    TDmLot(channel_.get()).Start();
+    TDmLot dm(channel_.get());
+    dm.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!dm.StartPending(), 20000);
     UserBaseInfo().userName = "demo";
     UserBaseInfo().password = svc_.password;
   }

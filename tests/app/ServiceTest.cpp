@@ -68,6 +68,7 @@ class ServiceTest : public QObject {
     TDmLot dm(channel_.get());
     platform::TClock::Instance().SetClockOffsetMs(0);
     dm.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!dm.StartPending(), 20000);
     const QDateTime server = QDateTime::fromString(dm.LastServerTime(), "yyyy-MM-dd HH:mm:ss");
     QVERIFY2(server.isValid(), qPrintable(dm.LastServerTime()));
     const QDateTime serviceNow = platform::TClock::Instance().ServiceNow();
@@ -133,7 +134,7 @@ class ServiceTest : public QObject {
     dlg.findChild<QLineEdit*>("edtPwd")->setText(svc_.password);
     dlg.findChild<QLineEdit*>("edtyzm")->setText("xxxx");
     dlg.LoadVerifyImage();
-    QVERIFY(!dlg.findChild<QLabel*>("Image1")->pixmap().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.findChild<QLabel*>("Image1")->pixmap().isNull(), 20000);
     dlg.btnLoginClick();
     QTRY_COMPARE_WITH_TIMEOUT(boxes.LastText(), U("用户名或密码错误，请重新登录！"), 20000);
     QCOMPARE(TfrmLogin::RefusedCount(), 1);
