@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <atomic>
 
 namespace app {
 
@@ -14,11 +15,17 @@ const char* const kService = "betdesk";
 class TKeyringVault : public IPasswordVault {
  public:
   bool Available() override {
-    if (checked_) return available_;
-    checked_ = true;
-    available_ = qEnvironmentVariableIsEmpty("BETDESK_NO_KEYRING") &&
-                 !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
-    return available_;
+    int s = state_.load();
+    if (s == kUnknown) {
+      s = qEnvironmentVariableIsEmpty("BETDESK_NO_KEYRING") &&
+                  !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+              ? kAvailable
+              : kMissing;
+      int expected = kUnknown;
+      // A keyring found missing meanwhile stays missing.
+      if (!state_.compare_exchange_strong(expected, s)) s = expected;
+    }
+    return s == kAvailable;
   }
 
   bool Store(const QString& user, const QString& password) override {
@@ -48,7 +55,8 @@ class TKeyringVault : public IPasswordVault {
   }
 
  private:
-  // The keyring answers asynchronously; a missing daemon must not hang the login.
+  // The keyring answers through the event loop of the calling thread (the
+  // keyring lane's); a missing daemon must not hold the lane for long.
   bool Run(QKeychain::Job* job) {
     QEventLoop loop;
     QTimer timeout;
@@ -61,24 +69,27 @@ class TKeyringVault : public IPasswordVault {
     timeout.start(3000);
     if (!done) loop.exec();
     if (!done) {
-      available_ = false;
+      state_ = kMissing;
       return false;
     }
-    if (job->error() == QKeychain::NoBackendAvailable) available_ = false;
+    if (job->error() == QKeychain::NoBackendAvailable) state_ = kMissing;
     return job->error() == QKeychain::NoError;
   }
 
-  bool checked_ = false;
-  bool available_ = false;
+  static constexpr int kUnknown = 0;
+  static constexpr int kAvailable = 1;
+  static constexpr int kMissing = 2;
+  std::atomic<int> state_{kUnknown};
 };
 
-IPasswordVault* g_override = nullptr;
+std::atomic<IPasswordVault*> g_override{nullptr};
 
 }  // namespace
 
 IPasswordVault& PasswordVault() {
   static TKeyringVault keyring;
-  return g_override ? *g_override : keyring;
+  IPasswordVault* o = g_override.load();
+  return o ? *o : keyring;
 }
 
 void SetPasswordVault(IPasswordVault* vault) { g_override = vault; }

@@ -1,5 +1,8 @@
 // Where a remembered login password is kept: the system keyring. Where no
 // keyring is available the password is not remembered at all.
+// Store, Read and Remove wait for the keyring: they are called on the keyring
+// lane (app/Background.h), never on the user-interface thread; Available only
+// looks at what is already known and may be called anywhere.
 #pragma once
 
 #include <QString>

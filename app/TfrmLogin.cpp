@@ -1,5 +1,6 @@
 #include "app/TfrmLogin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
+#include "app/Background.h"
 #include "app/ClientSettings.h"
 #include "app/CommandChannel.h"
 #include "app/PasswordVault.h"
@@ -204,13 +206,25 @@ void TfrmLogin::ReadRemembered() {
   if (!stored.isEmpty()) {
     rememberedPassword_ = Unscramble(stored);
     hasRemembered_ = true;
-  } else if (!edtID_->text().isEmpty()) {
-    if (const auto p = PasswordVault().Read(edtID_->text())) {
-      rememberedPassword_ = *p;
-      hasRemembered_ = true;
-    }
+    edtPwd_->setText(QString::fromLatin1(kMask));
+    return;
   }
-  if (hasRemembered_) edtPwd_->setText(QString::fromLatin1(kMask));
+  const QString user = edtID_->text();
+  IPasswordVault* vault = &PasswordVault();
+  if (user.isEmpty() || !vault->Available()) return;
+  // The keyring may take its time (or not answer): the dialog is usable meanwhile.
+  KeyringLane().Run<std::optional<QString>>(
+      this, [vault, user] { return vault->Read(user); },
+      [this, user](std::optional<QString> p) { TakeRememberedPassword(user, p); });
+}
+
+void TfrmLogin::TakeRememberedPassword(const QString& user, const std::optional<QString>& p) {
+  // What the user typed meanwhile wins over what the keyring remembered.
+  if (!p || edtID_->text() != user || !edtPwd_->text().isEmpty()) return;
+  rememberedPassword_ = *p;
+  hasRemembered_ = true;
+  edtPwd_->setText(QString::fromLatin1(kMask));
+  if (shownOnce_ && QApplication::focusWidget() == edtID_) btnLogin_->setFocus();
 }
 
 void TfrmLogin::showEvent(QShowEvent* e) {
@@ -225,9 +239,21 @@ void TfrmLogin::showEvent(QShowEvent* e) {
 }
 
 void TfrmLogin::LoadVerifyImage() {
-  if (!Channel()) return;
-  platform::TBusyCursor busy;
-  const QByteArray bytes = Channel()->FetchVerifyImage();
+  ICommandChannel* channel = Channel();
+  if (!channel) return;
+  // The picture comes off the user-interface thread; only the newest of
+  // several requests is shown.
+  const int request = ++imageRequest_;
+  Image1_->setCursor(Qt::BusyCursor);
+  NetworkLane().Run<QByteArray>(
+      this, [channel] { return channel->FetchVerifyImage(); },
+      [this, request](QByteArray bytes) {
+        if (request == imageRequest_) ShowVerifyImage(bytes);
+      });
+}
+
+void TfrmLogin::ShowVerifyImage(const QByteArray& bytes) {
+  Image1_->setCursor(Qt::PointingHandCursor);
   QPixmap pic;
   if (!bytes.isEmpty() && pic.loadFromData(bytes)) {
     Image1_->setPixmap(pic);
@@ -314,11 +340,16 @@ void TfrmLogin::SaveRemembered() {
   const bool keep = ChkSavePswd_->isChecked();
   const QString user = UserBaseInfo().userName;
   // The password never goes into the store file: it is kept in the keyring, or
-  // not at all when there is none.
-  if (keep)
-    PasswordVault().Store(user, UserBaseInfo().password);
-  else
-    PasswordVault().Remove(user);
+  // not at all when there is none. The keyring is written on its own lane, in
+  // order, so the next dialog's read finds it.
+  IPasswordVault* vault = &PasswordVault();
+  const QString password = UserBaseInfo().password;
+  KeyringLane().Post([vault, user, password, keep] {
+    if (keep)
+      vault->Store(user, password);
+    else
+      vault->Remove(user);
+  });
   reg.WriteBool("RecPswd", keep);
   reg.WriteString("LastUser", user);
   reg.WriteString("UserPswd", "");

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QVector>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -40,6 +41,7 @@ class TfrmLogin : public QDialog {
   // The password that a login would send.
   QString PasswordInUse() const;
 
+  // Asks for a new verification picture; it is shown when it arrives.
   void LoadVerifyImage();
   void btnLoginClick();
   void HandleLoginResult(const TServerReply& reply);
@@ -56,7 +58,9 @@ class TfrmLogin : public QDialog {
   void LayoutKeys();
   void KeyClick(QPushButton* key);
   void ReadRemembered();
+  void TakeRememberedPassword(const QString& user, const std::optional<QString>& password);
   void SaveRemembered();
+  void ShowVerifyImage(const QByteArray& bytes);
 
   int resultCode_ = -1;
   QString rememberedPassword_;
@@ -75,6 +79,7 @@ class TfrmLogin : public QDialog {
   QFrame* pnlKeyBoard_ = nullptr;
   QVector<QPushButton*> keys_;
   bool shownOnce_ = false;
+  int imageRequest_ = 0;
 };
 
 // Shows the login dialog modally; 0 when the login succeeded, -1 otherwise.

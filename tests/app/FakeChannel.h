@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QTimer>
+#include <atomic>
 #include <deque>
 
 #include "app/CommandChannel.h"
@@ -61,8 +62,9 @@ class FakeChannel : public app::ICommandChannel {
     else
       QTimer::singleShot(0, deliver);
   }
+  // Called off the user-interface thread, as the login dialog fetches it.
   QByteArray FetchVerifyImage() override {
-    ++images_;
+    ++images_.n;
     return QByteArray();
   }
 
@@ -75,7 +77,7 @@ class FakeChannel : public app::ICommandChannel {
     return out;
   }
   void ClearSent() { sent_.clear(); }
-  int Images() const { return images_; }
+  int Images() const { return images_.n; }
 
   static app::TServerReply Ok(const QString& answer) {
     app::TServerReply r;
@@ -100,5 +102,15 @@ class FakeChannel : public app::ICommandChannel {
   QStringList sticky_;
   bool hold_ = false;
   std::vector<std::function<void()>> held_;
-  int images_ = 0;
+  // A count that the picture's thread bumps; copied with the channel.
+  struct Counter {
+    std::atomic<int> n{0};
+    Counter() = default;
+    Counter(const Counter& o) : n(o.n.load()) {}
+    Counter& operator=(const Counter& o) {
+      n = o.n.load();
+      return *this;
+    }
+  };
+  Counter images_;
 };

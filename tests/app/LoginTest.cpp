@@ -1,10 +1,15 @@
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "FakeChannel.h"
+#include "app/Background.h"
 #include "app/ClientSettings.h"
 #include "app/PasswordVault.h"
 #include "app/Scramble.h"
@@ -19,20 +24,62 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+bool OnUiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
 // A keyring that holds passwords in memory, for the remembered-password path.
+// It is called on the keyring lane, so its store is locked.
 class MemoryVault : public IPasswordVault {
  public:
   bool Available() override { return true; }
   bool Store(const QString& u, const QString& p) override {
+    Note();
+    QMutexLocker lock(&mu_);
     store_[u] = p;
     return true;
   }
   std::optional<QString> Read(const QString& u) override {
+    Note();
+    Wait();
+    QMutexLocker lock(&mu_);
     if (!store_.contains(u)) return std::nullopt;
     return store_[u];
   }
-  void Remove(const QString& u) override { store_.remove(u); }
+  void Remove(const QString& u) override {
+    Note();
+    QMutexLocker lock(&mu_);
+    store_.remove(u);
+  }
+  // Fills the keyring as an earlier session left it.
+  void Seed(const QString& u, const QString& p) {
+    QMutexLocker lock(&mu_);
+    store_[u] = p;
+  }
+  bool Holds(const QString& u) {
+    QMutexLocker lock(&mu_);
+    return store_.contains(u);
+  }
+  // A slow keyring: reads wait until Open().
+  void Close() { closed_ = true; }
+  void Open() { gate_.release(1000); }
+  int Calls() const { return calls_; }
+  int UiThreadCalls() const { return uiCalls_; }
+
+ private:
+  void Note() {
+    ++calls_;
+    if (OnUiThread()) ++uiCalls_;
+  }
+  void Wait() {
+    // On the user-interface thread the wait would freeze the test: the call is
+    // counted above and answered at once.
+    if (closed_ && !OnUiThread()) gate_.acquire();
+  }
+  QMutex mu_;
   QHash<QString, QString> store_;
+  std::atomic<bool> closed_{false};
+  QSemaphore gate_;
+  std::atomic<int> calls_{0};
+  std::atomic<int> uiCalls_{0};
 };
 
 }  // namespace
@@ -50,7 +97,11 @@ class LoginTest : public QObject {
     TfrmLogin::ResetRefusedCount();
     UserBaseInfo() = TUserBaseInfo();
   }
-  void cleanup() { SetChannel(nullptr); }
+  void cleanup() {
+    // No keyring or picture call of a test outlives it.
+    QVERIFY(WaitForBackgroundWork(20000));
+    SetChannel(nullptr);
+  }
 
   void emptyFieldsAreRefusedBeforeSending_data() {
     QTest::addColumn<QString>("user");
@@ -104,11 +155,12 @@ class LoginTest : public QObject {
     QCOMPARE(TfrmLogin::RefusedCount(), 0);
     for (int i = 0; i < 3; ++i) {
       channel_.QueueAsync("8019", FakeChannel::Refused(U("密码错误")));
+      QVERIFY(NetworkLane().WaitForDone(20000));  // the pictures asked for so far are in
       const int images = channel_.Images();
       dlg.btnLoginClick();
       QTRY_VERIFY(login->isEnabled());
       QCOMPARE(boxes.LastText(), U("用户名或密码错误，请重新登录！"));
-      QCOMPARE(channel_.Images(), images + 1);  // a fresh picture after a refusal
+      QTRY_COMPARE(channel_.Images(), images + 1);  // a fresh picture after a refusal
     }
     QCOMPARE(TfrmLogin::RefusedCount(), 3);
     const int sent = channel_.SentOf("8019").size();
@@ -161,14 +213,62 @@ class LoginTest : public QObject {
     QCOMPARE(reg.ReadString("LastUser"), U("张三"));
     QVERIFY(reg.ValueExists("UserPswd"));
     QCOMPARE(reg.ReadString("UserPswd"), QString());  // never in the store file
-    QCOMPARE(vault.store_.contains(U("张三")), remember && keyring);
+    QVERIFY(KeyringLane().WaitForDone(20000));
+    QCOMPARE(vault.Holds(U("张三")), remember && keyring);
 
     // Next time: the user is filled in, the password only when it was kept.
     TfrmLogin next;
     QCOMPARE(next.findChild<QLineEdit*>("edtID")->text(), U("张三"));
-    QCOMPARE(next.findChild<QLineEdit*>("edtPwd")->text(),
-             remember && keyring ? QString("********") : QString());
+    QVERIFY(KeyringLane().WaitForDone(20000));
+    QTRY_COMPARE(next.findChild<QLineEdit*>("edtPwd")->text(),
+                 remember && keyring ? QString("********") : QString());
     if (remember && keyring) QCOMPARE(next.PasswordInUse(), QString("s3cret\"/>"));
+    QCOMPARE(vault.UiThreadCalls(), 0);
+    SetPasswordVault(nullptr);
+  }
+
+  // The keyring may be slow or never answer: it is asked off the
+  // user-interface thread and the dialog is usable meanwhile. Its answer fills
+  // the password only if nobody typed one and the dialog is still there.
+  void slowKeyringDoesNotHoldTheDialog_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("keyring answers: the mask stands for the kept password") << "" << "kept";
+    QTest::newRow("typed first: what was typed is sent") << "typed" << "typed";
+    QTest::newRow("dialog closed first: the answer is dropped") << "close" << "";
+  }
+  void slowKeyringDoesNotHoldTheDialog() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, password);
+    platform::TRegistryStore reg;
+    QVERIFY(reg.OpenKey("\\Software\\Tessmark\\Wagerbox", true));
+    reg.WriteBool("RecPswd", true);
+    reg.WriteString("LastUser", "demo");
+    reg.WriteString("UserPswd", "");
+    MemoryVault vault;
+    vault.Seed("demo", "kept");
+    vault.Close();
+    SetPasswordVault(&vault);
+    auto dlg = std::make_unique<TfrmLogin>();
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    auto* code = dlg->findChild<QLineEdit*>("edtyzm");
+    auto* pwd = dlg->findChild<QLineEdit*>("edtPwd");
+    QTRY_COMPARE(vault.Calls(), 1);  // the dialog's read
+    QCOMPARE(vault.UiThreadCalls(), 0);
+    // The read is waiting: the dialog takes keys all the same.
+    QTest::keyClicks(code, "1234");
+    QCOMPARE(code->text(), QString("1234"));
+    QCOMPARE(pwd->text(), QString());
+    if (meanwhile == "typed") QTest::keyClicks(pwd, "typed");
+    if (meanwhile == "close") dlg.reset();
+    vault.Open();
+    QVERIFY(KeyringLane().WaitForDone(20000));
+    QCoreApplication::processEvents();
+    if (dlg) {
+      QTRY_COMPARE(dlg->PasswordInUse(), password);
+      QCOMPARE(pwd->text(), meanwhile.isEmpty() ? QString("********") : password);
+    }
     SetPasswordVault(nullptr);
   }
 
