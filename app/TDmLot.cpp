@@ -1,6 +1,8 @@
 #include "app/TDmLot.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QStringDecoder>
 #include <cmath>
 #include <cstring>
@@ -177,6 +179,13 @@ void TDmLot::ApplyOffsets(const QString& answer) {
 }
 
 QDateTime TDmLot::FetchServiceTime() {
+  QCoreApplication* ui = QCoreApplication::instance();
+  if (ui && QThread::currentThread() == ui->thread()) {
+    // The window never waits for the service: it takes the service clock the
+    // last time answer set, and a fresh answer is asked for in the background.
+    if (!startPending_) Start();
+    return platform::TClock::Instance().ServiceNow();
+  }
   const QString t = SendCommand("8247", "");
   const QDateTime d = QDateTime::fromString(t, "yyyy-MM-dd HH:mm:ss");
   return d;

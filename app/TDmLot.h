@@ -74,7 +74,9 @@ class TDmLot {
   void ApplyOffsets(const QString& answer);
 
   // The service time as the reduced answer of a fresh 8247; invalid when the
-  // service did not answer. It waits for the service: for worker threads.
+  // service did not answer. On the user-interface thread it does not wait: it
+  // gives the service clock of the last answer (TClock::ServiceNow) and asks
+  // for a fresh one as Start does.
   QDateTime FetchServiceTime();
 
   // Text set by the main window before ParseIssueRecords for service number 5.

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <atomic>
 #include <deque>
+#include <memory>
+#include <mutex>
 
 #include "app/CommandChannel.h"
 
@@ -20,7 +22,10 @@ class FakeChannel : public app::ICommandChannel {
   };
 
   // Plain route answers; a code without answers fails like a dead post.
-  void QueuePlain(const QString& code, const QString& answer) { plain_[code].push_back(answer); }
+  void QueuePlain(const QString& code, const QString& answer) {
+    std::lock_guard lock(*mu_);
+    plain_[code].push_back(answer);
+  }
   // Asynchronous replies; a code without replies gets a transport failure.
   void QueueAsync(const QString& code, const app::TServerReply& reply) {
     async_[code].push_back(reply);
@@ -33,7 +38,9 @@ class FakeChannel : public app::ICommandChannel {
     for (auto& f : pending) f();
   }
 
+  // The data module may ask for the service time from a background thread.
   std::optional<QString> SendPlain(const QString& code, const QString& body) override {
+    std::lock_guard lock(*mu_);
     sent_.push_back({code, body, 0});
     auto& q = plain_[code];
     if (q.empty()) return std::nullopt;
@@ -48,6 +55,7 @@ class FakeChannel : public app::ICommandChannel {
   }
   void PostAsync(const QString& code, const QString& body, int tag,
                  app::TResultHandler handler) override {
+    std::lock_guard lock(*mu_);
     sent_.push_back({code, body, tag});
     app::TServerReply r;
     auto& q = async_[code];
@@ -71,12 +79,16 @@ class FakeChannel : public app::ICommandChannel {
   // The last answer of a code is given again and again.
   void MakeSticky(const QString& code) { sticky_ << code; }
   QList<Sent> SentOf(const QString& code) const {
+    std::lock_guard lock(*mu_);
     QList<Sent> out;
     for (const Sent& s : sent_)
       if (s.code == code) out << s;
     return out;
   }
-  void ClearSent() { sent_.clear(); }
+  void ClearSent() {
+    std::lock_guard lock(*mu_);
+    sent_.clear();
+  }
   int Images() const { return images_.n; }
 
   static app::TServerReply Ok(const QString& answer) {
@@ -96,6 +108,7 @@ class FakeChannel : public app::ICommandChannel {
   }
 
  private:
+  std::shared_ptr<std::mutex> mu_ = std::make_shared<std::mutex>();
   QHash<QString, std::deque<QString>> plain_;
   QHash<QString, std::deque<app::TServerReply>> async_;
   QList<Sent> sent_;

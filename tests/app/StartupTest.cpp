@@ -156,6 +156,36 @@ class StartupTest : public QObject {
     QCOMPARE(dm->LastServerTime(), QString("2026-12-14 10:05:00"));
   }
 
+  // Asked on the user-interface thread, the service time is the clock as the
+  // last answer set it, given at once; a fresh answer is asked for in the
+  // background. Off that thread the call waits for the answer.
+  void serviceTimeOnTheUiThreadDoesNotWait() {
+    platform::TClock& clock = platform::TClock::Instance();
+    const QDate day(2026, 12, 14);
+    clock.SetNow(QDateTime(day, QTime(10, 0, 0)));
+    clock.SetClockOffsetMs(0);
+    const qint64 longtime =
+        QDateTime(day, QTime(10, 5, 0), Qt::UTC).toSecsSinceEpoch() - 8 * 3600;
+    GatedChannel channel(QString("<Resp errcode=\"0000\"><time time=\"2026-12-14 10:05:00\" "
+                                 "longtime=\"%1\"/></Resp>")
+                             .arg(longtime));
+    TDmLot dm(&channel);
+    QCOMPARE(dm.FetchServiceTime(), QDateTime(day, QTime(10, 0, 0)));
+    QVERIFY(dm.StartPending());
+    QCOMPARE(dm.FetchServiceTime(), QDateTime(day, QTime(10, 0, 0)));  // one question at a time
+    QTRY_COMPARE(channel.Calls(), 1);
+    QCOMPARE(channel.UiThreadCalls(), 0);
+    channel.Open();
+    QTRY_VERIFY(!dm.StartPending());
+    QCOMPARE(dm.FetchServiceTime(), QDateTime(day, QTime(10, 5, 0)));
+    QDateTime fromWorker;
+    std::unique_ptr<QThread> worker(QThread::create([&] { fromWorker = dm.FetchServiceTime(); }));
+    worker->start();
+    QVERIFY(worker->wait(20000));
+    QCOMPARE(fromWorker, QDateTime(day, QTime(10, 5, 0)));
+    QCOMPARE(channel.UiThreadCalls(), 0);
+  }
+
   // Pre-close minutes: above 25 read as 2; a negative value is taken as 0, so
   // an issue is never sold after its close.
   void preEndMinutes_data() {
