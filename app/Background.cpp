@@ -2,15 +2,16 @@
 
 #include <QDeadlineTimer>
 
-#include "platform/MessageBox.h"
+#include "app/TApplication.h"
 
 namespace app {
 
 void ShowBackgroundError(const std::string& text) {
   QCoreApplication* ui = QCoreApplication::instance();
   if (!ui) return;
+  const QString t = QString::fromUtf8(text.empty() ? kUnknownErrorText : text.c_str());
   QMetaObject::invokeMethod(
-      ui, [t = QString::fromStdString(text)] { platform::ShowError(t); }, Qt::QueuedConnection);
+      ui, [t] { TApplication::ShowException(t); }, Qt::QueuedConnection);
 }
 
 TBackgroundLane::TBackgroundLane(int maxThreads) : pool_(new QThreadPool) {
@@ -23,6 +24,8 @@ void TBackgroundLane::Post(std::function<void()> work) {
       work();
     } catch (const std::exception& e) {
       ShowBackgroundError(e.what());
+    } catch (...) {
+      ShowBackgroundError("");
     }
   });
 }

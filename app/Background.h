@@ -14,7 +14,8 @@
 
 namespace app {
 
-// The application's error display for an error raised by background work.
+// The application's error display for an error raised by background work
+// ("" for an error that is not a standard exception).
 void ShowBackgroundError(const std::string& text);
 
 class TBackgroundLane {
@@ -36,6 +37,9 @@ class TBackgroundLane {
         result = work();
       } catch (const std::exception& e) {
         ShowBackgroundError(e.what());
+        return;
+      } catch (...) {
+        ShowBackgroundError("");
         return;
       }
       QCoreApplication* ui = QCoreApplication::instance();

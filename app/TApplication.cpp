@@ -14,7 +14,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& e) {
     ShowException(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowException(QString::fromUtf8("未知错误"));
+    ShowException(QString::fromUtf8(kUnknownErrorText));
   }
   return false;
 }

@@ -7,13 +7,16 @@
 
 namespace app {
 
+// Shown for an escaping error that carries no text of its own.
+inline const char* const kUnknownErrorText = "未知错误";
+
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // The standard error display.
+  // The standard error display; never throws.
   static void ShowException(const QString& text);
 };
 

@@ -79,6 +79,7 @@ class StartupTest : public QObject {
     QTest::newRow("posted call") << "posted" << U("投递出错");
     QTest::newRow("button click") << "click" << U("点击出错");
     QTest::newRow("not a standard exception: a fixed text") << "int" << U("未知错误");
+    QTest::newRow("background work") << "background" << U("后台出错");
   }
   void escapedErrorReachesTheErrorDisplay() {
     QFETCH(QString, source);
@@ -99,6 +100,9 @@ class StartupTest : public QObject {
       button.show();
       QVERIFY(QTest::qWaitForWindowExposed(&button));
       button.animateClick();
+    } else if (source == "background") {
+      NetworkLane().Run<int>(
+          this, [what]() -> int { throw std::runtime_error(what); }, [](int) {});
     } else {
       connect(&timer, &QTimer::timeout, this, [] { throw 42; });
       timer.start(0);
