@@ -529,6 +529,15 @@ void AppendXmlEscapedAttr(std::string& out, std::string_view text) {
       case '"':
         out.append("&quot;");
         break;
+      case '\t':
+        out.append("&#9;");
+        break;
+      case '\n':
+        out.append("&#10;");
+        break;
+      case '\r':
+        out.append("&#13;");
+        break;
       default:
         out.push_back(c);
     }

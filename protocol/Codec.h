@@ -65,7 +65,8 @@ std::string BuildRequestText(std::string_view code, std::string_view body);
 
 // Text for an XML attribute value in double quotes: "&", "<", ">" and the
 // double quotation mark become character references, so a value can never end
-// the attribute or add markup.
+// the attribute or add markup; tab, CR and LF too, as a reader would fold them
+// into blanks (attribute-value normalisation) and the value would arrive changed.
 std::string XmlEscapeAttr(std::string_view text);
 void AppendXmlEscapedAttr(std::string& out, std::string_view text);
 

@@ -199,6 +199,9 @@ TEST(BuildRequestText, WrapsBodyInReqRoot) {
 
 TEST(XmlEscapeAttr, ReservedCharactersBecomeReferences) {
   EXPECT_EQ(XmlEscapeAttr(R"(a"b<c>d&e'%s)"), "a&quot;b&lt;c&gt;d&amp;e'%s");
+  // A reader folds these three into blanks when they stand in an attribute as
+  // they are; as references they arrive unchanged.
+  EXPECT_EQ(XmlEscapeAttr("a\tb\r\nc"), "a&#9;b&#13;&#10;c");
 }
 
 }  // namespace
