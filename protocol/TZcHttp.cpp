@@ -248,7 +248,6 @@ bool TZcHttp::Perform(const std::string& url, const std::string* postBody, std::
   } else {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   }
-  auto started = std::chrono::steady_clock::now();
   CURLcode rc = curl_easy_perform(c);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
@@ -258,8 +257,12 @@ bool TZcHttp::Perform(const std::string& url, const std::string* postBody, std::
     lastError_.clear();
     return true;
   }
+  // libcurl reports the connect time-out and the deadline alike: once a
+  // connection stood (or when the deadline is the shorter), it was the deadline.
+  curl_off_t connectedUs = 0;
+  curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedUs);
   bool pastDeadline = rc == CURLE_OPERATION_TIMEDOUT &&
-                      std::chrono::steady_clock::now() - started >= timeouts_.deadline;
+                      (connectedUs > 0 || timeouts_.deadline <= timeouts_.connect);
   if (sink.over) {
     error = "the reply is longer than " + std::to_string(timeouts_.maxReplyBytes) + " bytes";
   } else if (pastDeadline) {

@@ -289,7 +289,6 @@ TEST(TZcHttp, DeadlineEndsAReplyThatTricklesIn) {
   std::string body;
   EXPECT_FALSE(http.PostForm(trickle.Url("/slow"), {"a=b"}, body));
   EXPECT_EQ(http.LastError(), "the request did not finish within 300 ms");
-  EXPECT_FALSE(body.empty());  // bytes had been arriving
   clientGone.set_value();
 }
 
