@@ -30,30 +30,30 @@ class TBackgroundLane {
   template <typename R, typename Work, typename Apply>
   void Run(QObject* receiver, Work work, Apply apply) {
     QPointer<QObject> guard(receiver);
-    pool_->start([guard = std::move(guard), work = std::move(work),
-                  apply = std::move(apply)]() mutable {
-      R result{};
-      try {
-        result = work();
-      } catch (const std::exception& e) {
-        ShowBackgroundError(e.what());
-        return;
-      } catch (...) {
-        ShowBackgroundError("");
-        return;
-      }
-      QCoreApplication* ui = QCoreApplication::instance();
-      if (!ui) return;
-      // The guard is only looked at on the user-interface thread, where the
-      // receiver lives and dies.
-      QMetaObject::invokeMethod(
-          ui,
-          [guard = std::move(guard), apply = std::move(apply),
-           result = std::move(result)]() mutable {
-            if (guard) apply(std::move(result));
-          },
-          Qt::QueuedConnection);
-    });
+    pool_->start(
+        [guard = std::move(guard), work = std::move(work), apply = std::move(apply)]() mutable {
+          R result{};
+          try {
+            result = work();
+          } catch (const std::exception& e) {
+            ShowBackgroundError(e.what());
+            return;
+          } catch (...) {
+            ShowBackgroundError("");
+            return;
+          }
+          QCoreApplication* ui = QCoreApplication::instance();
+          if (!ui) return;
+          // The guard is only looked at on the user-interface thread, where the
+          // receiver lives and dies.
+          QMetaObject::invokeMethod(
+              ui,
+              [guard = std::move(guard), apply = std::move(apply),
+               result = std::move(result)]() mutable {
+                if (guard) apply(std::move(result));
+              },
+              Qt::QueuedConnection);
+        });
   }
 
   // Runs work on the lane with nothing to hand back.

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QThread>
 #include <QStringDecoder>
+#include <QThread>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>

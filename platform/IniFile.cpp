@@ -171,9 +171,8 @@ void ApplySet(Document& d, const QString& section, const QString& key, const QSt
 void ApplyDelete(Document& d, const QString& section, const QString& key) {
   for (Block& b : d.blocks) {
     if (!IsLive(b, section)) continue;
-    std::erase_if(b.body, [&](const Line& l) {
-      return l.kind == Line::Kind::Key && SameName(l.name, key);
-    });
+    std::erase_if(
+        b.body, [&](const Line& l) { return l.kind == Line::Kind::Key && SameName(l.name, key); });
   }
 }
 

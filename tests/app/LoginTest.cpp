@@ -1,12 +1,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMutex>
-#include <QSemaphore>
-#include <QThread>
-#include <atomic>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 #include "FakeChannel.h"
 #include "app/Background.h"
@@ -233,9 +233,12 @@ class LoginTest : public QObject {
   void slowKeyringDoesNotHoldTheDialog_data() {
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QString>("password");
-    QTest::newRow("keyring answers: the mask stands for the kept password") << "" << "kept";
-    QTest::newRow("typed first: what was typed is sent") << "typed" << "typed";
-    QTest::newRow("dialog closed first: the answer is dropped") << "close" << "";
+    QTest::newRow("keyring answers: the mask stands for the kept password") << ""
+                                                                            << "kept";
+    QTest::newRow("typed first: what was typed is sent") << "typed"
+                                                         << "typed";
+    QTest::newRow("dialog closed first: the answer is dropped") << "close"
+                                                                << "";
   }
   void slowKeyringDoesNotHoldTheDialog() {
     QFETCH(QString, meanwhile);

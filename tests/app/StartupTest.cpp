@@ -168,8 +168,7 @@ class StartupTest : public QObject {
     const QDate day(2026, 12, 14);
     clock.SetNow(QDateTime(day, QTime(10, 0, 0)));
     clock.SetClockOffsetMs(0);
-    const qint64 longtime =
-        QDateTime(day, QTime(10, 5, 0), Qt::UTC).toSecsSinceEpoch() - 8 * 3600;
+    const qint64 longtime = QDateTime(day, QTime(10, 5, 0), Qt::UTC).toSecsSinceEpoch() - 8 * 3600;
     GatedChannel channel(QString("<Resp errcode=\"0000\"><time time=\"2026-12-14 10:05:00\" "
                                  "longtime=\"%1\"/></Resp>")
                              .arg(longtime));

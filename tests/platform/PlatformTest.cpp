@@ -1,8 +1,9 @@
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
@@ -152,10 +153,14 @@ class PlatformTest : public QObject {
         << QStringList{"System|autoupdate|1", "System|autokj|1"}
         << QByteArray("# lf file\n[System]\nautoupdate=1\nautokj=1\n");
     QTest::newRow("GBK bytes of other lines are kept byte for byte")
-        << QByteArray("[ulot]\r\n23009=11\xD1\xA1" "5\r\n[System]\r\nagentinfo=\xB4\xFA\r\n")
+        << QByteArray(
+               "[ulot]\r\n23009=11\xD1\xA1"
+               "5\r\n[System]\r\nagentinfo=\xB4\xFA\r\n")
         << QStringList{QString::fromUtf8("System|corpinfo|热线")}
-        << QByteArray("[ulot]\r\n23009=11\xD1\xA1" "5\r\n[System]\r\nagentinfo=\xB4\xFA\r\n"
-                      "corpinfo=\xC8\xC8\xCF\xDF\r\n");
+        << QByteArray(
+               "[ulot]\r\n23009=11\xD1\xA1"
+               "5\r\n[System]\r\nagentinfo=\xB4\xFA\r\n"
+               "corpinfo=\xC8\xC8\xCF\xDF\r\n");
     QTest::newRow("a repeated key: the first line, the one read, changes")
         << QByteArray("[System]\r\nk=1\r\nk=2\r\n") << QStringList{"System|k|3"}
         << QByteArray("[System]\r\nk=3\r\nk=2\r\n");
@@ -203,8 +208,7 @@ class PlatformTest : public QObject {
     const QByteArray old = "[System]\r\nautoupdate=0\r\n";
     WriteBytes(path, old);
     const QString link = dir_.filePath("whole-old.ini");
-    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) ==
-            0);
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
     TIniFile ini(path);
     QVERIFY(ini.WriteBool("System", "autoupdate", true));
     QCOMPARE(ReadBytes(link), old);
