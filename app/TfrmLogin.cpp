@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
 #include "platform/SystemBrowser.h"
+#include "protocol/Commands.h"
 
 namespace app {
 
@@ -266,9 +267,9 @@ void TfrmLogin::btnLoginClick() {
     return;
   }
   if (!Channel()) return;
-  const QString body = QString("<user username=\"%1\" password=\"%2\" softid=\"%3\" rand=\"%4\"/>")
-                           .arg(XmlAttr(edtID_->text()), XmlAttr(PasswordInUse()), "721",
-                                XmlAttr(edtyzm_->text().trimmed()));
+  const QString body = QString::fromStdString(protocol::commands::Login(
+      edtID_->text().toStdString(), PasswordInUse().toStdString(),
+      edtyzm_->text().trimmed().toStdString()));
   platform::TBusyCursor busy;
   try {
     QPointer<TfrmLogin> self(this);

@@ -69,6 +69,9 @@ class TfrmMain : public QMainWindow {
   int FirstOpenIssue();
   int FirstUnclosedIssue();
   bool ShowIssueDeadlines(const QString& issue);
+  // The sale deadlines of the selected slow issue, kept by ShowIssueDeadlines
+  // for the purchase checks.
+  const SaleDeadlines& IssueSaleDeadlines() const { return saleDeadlines_; }
   const TPendingImport& PendingImport() const { return pending_; }
   const QStringList& NoticeLines() const { return notices_; }
   QString AppName() const;
@@ -138,6 +141,7 @@ class TfrmMain : public QMainWindow {
   bool quickPending_ = false;
   bool fillingList_ = false;
   QStringList notices_;
+  SaleDeadlines saleDeadlines_;
   TPendingImport pending_;
   QLocalServer* importServer_ = nullptr;
 

@@ -12,6 +12,7 @@
 #include "app/TfrmLogin.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
+#include "protocol/Commands.h"
 
 using namespace app;
 
@@ -152,6 +153,9 @@ class LoginTest : public QObject {
     QCOMPARE(channel_.SentOf("8019")[0].body,
              U("<user username=\"张三\" password=\"s3cret&quot;/&gt;\" softid=\"721\" "
                "rand=\"1234\"/>"));
+    // ... and they are the command builder's body, byte for byte.
+    QCOMPARE(channel_.SentOf("8019")[0].body.toStdString(),
+             protocol::commands::Login("张三", "s3cret\"/>", "1234"));
     QVERIFY(IsLoggedIn());
     QCOMPARE(UserBaseInfo().userName, U("张三"));
     QCOMPARE(UserBaseInfo().password, QString("s3cret\"/>"));
