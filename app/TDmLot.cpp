@@ -86,16 +86,14 @@ void TDmLot::ApplyOffsets(pugi::xml_node answer) {
 
 QDateTime TDmLot::FetchServiceTime() {
   try {
-    const QString t =
-        SendCommand("8247", QString::fromStdString(protocol::commands::ServerTime()));
+    const QString t = SendCommand("8247", QString::fromStdString(protocol::commands::ServerTime()));
     return QDateTime::fromString(t, "yyyy-MM-dd HH:mm:ss");
   } catch (const TXmlError&) {
     return QDateTime();
   }
 }
 
-QString TDmLot::ReduceReply(const QString& code, const QString& answerText,
-                            pugi::xml_node answer) {
+QString TDmLot::ReduceReply(const QString& code, const QString& answerText, pugi::xml_node answer) {
   const QString r = QString::fromStdString(
       protocol::ReduceReply(code.toStdString(), answerText.toStdString(), answer));
   if (code == "8247") {

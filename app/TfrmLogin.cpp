@@ -267,9 +267,9 @@ void TfrmLogin::btnLoginClick() {
     return;
   }
   if (!Channel()) return;
-  const QString body = QString::fromStdString(protocol::commands::Login(
-      edtID_->text().toStdString(), PasswordInUse().toStdString(),
-      edtyzm_->text().trimmed().toStdString()));
+  const QString body = QString::fromStdString(
+      protocol::commands::Login(edtID_->text().toStdString(), PasswordInUse().toStdString(),
+                                edtyzm_->text().trimmed().toStdString()));
   platform::TBusyCursor busy;
   try {
     QPointer<TfrmLogin> self(this);

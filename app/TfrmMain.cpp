@@ -809,8 +809,7 @@ bool TfrmMain::ShowIssueDeadlines(const QString& issue) {
   }
   if (!rec) return false;
   saleDeadlines_ = protocol::ParseSaleDeadlines(rec->deadlinesText);
-  const QDateTime t =
-      saleDeadlines_.EndTime ? FromTimePoint(*saleDeadlines_.EndTime) : QDateTime();
+  const QDateTime t = saleDeadlines_.EndTime ? FromTimePoint(*saleDeadlines_.EndTime) : QDateTime();
   // A date before the tenth day of the epoch is no real deadline.
   if (t.isValid() && t >= QDateTime(QDate(1970, 1, 11), QTime(0, 0)))
     lblSlowEndTime_->setText(t.toString("yyyy-MM-dd HH:mm"));

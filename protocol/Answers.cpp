@@ -62,12 +62,13 @@ std::optional<double> Decimal(std::string_view text) {
   if (text.empty()) return std::nullopt;
   double v = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v))
-    return std::nullopt;
+  if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
-double MoneyAttr(Node n, const char* name) { return Decimal(n.attribute(name).value()).value_or(0); }
+double MoneyAttr(Node n, const char* name) {
+  return Decimal(n.attribute(name).value()).value_or(0);
+}
 
 // Money and prices in ten-thousandths; non-numbers read as 0.
 int64_t Fixed(std::string_view text) { return std::llround(Decimal(text).value_or(0) * 10000.0); }
@@ -296,17 +297,16 @@ std::optional<TRecTime> ServerTimeOfSeconds(std::string_view attr) {
   const std::time_t beijing = static_cast<std::time_t>(secs + 8 * 3600);
   std::tm tm{};
   gmtime_r(&beijing, &tm);
-  return LocalTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                   tm.tm_sec);
+  return LocalTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 // --- issues -----------------------------------------------------------------
 
 namespace {
 
-const char* const kDeadlineKeys[12] = {"EndTime", "DsDg",   "FsDg",  "DsWanDg",
+const char* const kDeadlineKeys[12] = {"EndTime", "DsDg",   "FsDg",   "DsWanDg",
                                        "DsHmFq",  "FsHmFq", "DsHmCy", "FsHmCy",
-                                       "WanFq",   "WanCy",  "DsUp",  "DsWanUp"};
+                                       "WanFq",   "WanCy",  "DsUp",   "DsWanUp"};
 
 std::optional<TRecTime> SaleDeadlines::*const kDeadlineMembers[12] = {
     &SaleDeadlines::EndTime, &SaleDeadlines::DsDg,   &SaleDeadlines::FsDg,

@@ -305,10 +305,10 @@ class AppCoreTest : public QObject {
     TDmLot dm(nullptr);
     dm.ParseIssueList(
         Answer("<Resp errcode=\"0000\"><list>"
-        "<row expect=\"2026144\" allowbuy=\"1\" buyendtime=\"2026-12-15 19:30:00\" "
-        "upfileendtime=\"2026-12-15 18:00:00\"/>"
-        "<row expect=\"2026145\" allowbuy=\"0\" buyendtime=\"x\" upfileendtime=\"y\"/>"
-        "</list></Resp>"),
+               "<row expect=\"2026144\" allowbuy=\"1\" buyendtime=\"2026-12-15 19:30:00\" "
+               "upfileendtime=\"2026-12-15 18:00:00\"/>"
+               "<row expect=\"2026145\" allowbuy=\"0\" buyendtime=\"x\" upfileendtime=\"y\"/>"
+               "</list></Resp>"),
         false);
     QCOMPARE(dm.IssueList().size(), size_t(1));
     const QString line = dm.IssueListLines()[0];
@@ -349,8 +349,8 @@ class AppCoreTest : public QObject {
 
   void noticeLines() {
     QCOMPARE(Q(protocol::NoticeText(Answer(""))), QString());
-    QCOMPARE(Q(protocol::NoticeText(
-                 Answer(U("<Resp><ad><row adcontent=\"一\"/><row adcontent=\"二\"/></ad></Resp>")))),
+    QCOMPARE(Q(protocol::NoticeText(Answer(
+                 U("<Resp><ad><row adcontent=\"一\"/><row adcontent=\"二\"/></ad></Resp>")))),
              U("一\r\n二"));
   }
 

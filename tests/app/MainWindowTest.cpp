@@ -291,9 +291,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("yuan amount on the first child")
         << U("<Resp errcode=\"0000\"><user money=\"￥1,234.5\"/></Resp>") << true << "1234.50"
         << "1234.5";
-    QTest::newRow("dollar amount") << "<Resp errcode=\"0000\"><user money=\"$88.25\"/></Resp>"
-                                   << true << "88.25"
-                                   << "88.25";
+    QTest::newRow("dollar amount")
+        << "<Resp errcode=\"0000\"><user money=\"$88.25\"/></Resp>" << true << "88.25"
+        << "88.25";
     QTest::newRow("amount not on the first child")
         << U("<Resp errcode=\"0000\"><user name=\"demo\"/><user><row money=\"￥7.5\"/></user>"
              "</Resp>")
@@ -306,8 +306,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("no marker") << "<Resp errcode=\"0000\"><user money=\"12.50\"/></Resp>" << true
                                << "0.00"
                                << "0";
-    QTest::newRow("refused") << U("<Resp errcode=\"1001\"><user money=\"￥9.00\"/></Resp>")
-                             << false << "0.00"
+    QTest::newRow("refused") << U("<Resp errcode=\"1001\"><user money=\"￥9.00\"/></Resp>") << false
+                             << "0.00"
                              << "0";
   }
   void balanceAndDayAmount() {

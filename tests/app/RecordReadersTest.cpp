@@ -270,11 +270,12 @@ class RecordReadersTest : public QObject {
     QFETCH(QString, bets);
     TDmLot dm(channel_.get());
     TRecordTable orders(TDmLot::OrderColumns());
-    ReplaceRows(&orders, protocol::OrderRecords(
-                             dm.Exchange("8214", Cred() + " lottype=\"" + serviceNo +
-                                                     "\" viewdate=\"7\" pageno=\"1\" state=\"0\" />")
-                                 .Answer(),
-                             0));
+    ReplaceRows(&orders,
+                protocol::OrderRecords(
+                    dm.Exchange("8214", Cred() + " lottype=\"" + serviceNo +
+                                            "\" viewdate=\"7\" pageno=\"1\" state=\"0\" />")
+                        .Answer(),
+                    0));
     QCOMPARE(orders.RowCount(), 1);
     const int id = orders.Value(0, "OptID").toInt();
     const TCommandReply answer = dm.Exchange(
@@ -302,9 +303,9 @@ class RecordReadersTest : public QObject {
     const QString issue =
         QString::fromStdString(
             protocol::IssueListTextOf(
-                "3",
-                dm.Exchange("8201", "<trade lottype=\"3\" playtype=\"3\" expect=\"\" gettype=\"1\" />")
-                    .Answer()))
+                "3", dm.Exchange("8201",
+                                 "<trade lottype=\"3\" playtype=\"3\" expect=\"\" gettype=\"1\" />")
+                         .Answer()))
             .section(';', 0, 0);
     QVERIFY(!issue.isEmpty());
     // One bet, multiples 1 and 2 over two issues: 2 x 3 = 6 yuan.
@@ -341,7 +342,8 @@ class RecordReadersTest : public QObject {
         QString::fromStdString(
             protocol::IssueListTextOf(
                 "25",
-                dm.Exchange("8201", "<trade lottype=\"25\" playtype=\"3\" expect=\"\" gettype=\"1\" />")
+                dm.Exchange("8201",
+                            "<trade lottype=\"25\" playtype=\"3\" expect=\"\" gettype=\"1\" />")
                     .Answer()))
             .section(';', 0, 0);
     QVERIFY(!issue.isEmpty());

@@ -92,8 +92,8 @@ class ServiceTest : public QObject {
     TDmLot dm(channel_.get());
     QString quick =
         Post("8201", "<trade lottype=\"23\" playtype=\"3\" expect=\"\" gettype=\"1\" />");
-    const TArrBaseIssue issues =
-        protocol::ParseQuickIssues(protocol::AnswerRoot(protocol::ParseAnswer(quick.toStdString())));
+    const TArrBaseIssue issues = protocol::ParseQuickIssues(
+        protocol::AnswerRoot(protocol::ParseAnswer(quick.toStdString())));
     QVERIFY(!issues.empty());
     const QDateTime now = platform::TClock::Instance().ServiceNow();
     QVERIFY(FromTimePoint(issues.back().endTime) > now);

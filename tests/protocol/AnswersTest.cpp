@@ -95,8 +95,7 @@ TEST(ReduceReply, OneReadingPerCommand) {
     std::string expected;
   };
   const Case cases[] = {
-      {"8224", R"(<Resp errcode="0000"><user><row money="￥1,234.50"/></user></Resp>)",
-       "1,234.50"},
+      {"8224", R"(<Resp errcode="0000"><user><row money="￥1,234.50"/></user></Resp>)", "1,234.50"},
       {"8230", R"(<Resp errcode="0000"><a><row money="$7.00"/><row money="￥9.00"/></a></Resp>)",
        "7.00"},
       {"8101", R"(<Resp errcode="0000"><project id="8812"/></Resp>)", "P8812"},
@@ -216,8 +215,8 @@ TEST(SaleDeadlinesText, TwelveKeysMissingKeysAndBadDates) {
       {"an unknown key and a pair without '=' are passed over",
        "Foo=2026-12-15 01:00:00;EndTime=2026-12-15 20:00:00;junk", onlyEnd},
       {"the empty text", "", SaleDeadlines{}},
-      {"the 1900 placeholder is a date-time like any other",
-       "EndTime=1900-01-01 00:00:00", placeholder},
+      {"the 1900 placeholder is a date-time like any other", "EndTime=1900-01-01 00:00:00",
+       placeholder},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseSaleDeadlines(c.text), c.expected) << c.why;
 }
