@@ -267,9 +267,16 @@ void TfrmLogin::btnLoginClick() {
     return;
   }
   if (!Channel()) return;
-  const QString body = QString::fromStdString(
-      protocol::commands::Login(edtID_->text().toStdString(), PasswordInUse().toStdString(),
-                                edtyzm_->text().trimmed().toStdString()));
+  QString body;
+  try {
+    body = QString::fromStdString(
+        protocol::commands::Login(edtID_->text().toStdString(), PasswordInUse().toStdString(),
+                                  edtyzm_->text().trimmed().toStdString()));
+  } catch (const protocol::FieldValueError& e) {
+    // A typed character the service cannot receive is the user's to correct.
+    platform::ShowWarning(QString::fromUtf8(e.what()), this);
+    return;
+  }
   platform::TBusyCursor busy;
   try {
     QPointer<TfrmLogin> self(this);
