@@ -31,15 +31,15 @@ TDmLot::TDmLot(ICommandChannel* channel)
 TDmLot::~TDmLot() = default;
 
 void TDmLot::Start() {
+  AskServiceTime(QString::fromStdString(protocol::commands::ServerTimeAtStartup()));
+}
+
+void TDmLot::AskServiceTime(const QString& body) {
   if (!channel_) return;
   startPending_ = true;
   ICommandChannel* channel = channel_;
   NetworkLane().Run<std::optional<QString>>(
-      receiver_.get(),
-      [channel] {
-        return channel->SendPlain(
-            "8247", QString::fromStdString(protocol::commands::ServerTimeAtStartup()));
-      },
+      receiver_.get(), [channel, body] { return channel->SendPlain("8247", body); },
       [this](std::optional<QString> answer) {
         startPending_ = false;
         try {
@@ -112,7 +112,8 @@ QDateTime TDmLot::FetchServiceTime() {
   if (ui && QThread::currentThread() == ui->thread()) {
     // The window never waits for the service: it takes the service clock the
     // last time answer set, and a fresh answer is asked for in the background.
-    if (!startPending_) Start();
+    if (!startPending_)
+      AskServiceTime(QString::fromStdString(protocol::commands::ServerTime()));
     return platform::TClock::Instance().ServiceNow();
   }
   try {

@@ -73,7 +73,7 @@ class TDmLot {
   // The service time as the reduced answer of a fresh 8247; invalid when the
   // service did not answer or answered nonsense. On the user-interface thread
   // it does not wait: it gives the service clock of the last answer
-  // (TClock::ServiceNow) and asks for a fresh one as Start does.
+  // (TClock::ServiceNow) and asks for a fresh one in the background.
   QDateTime FetchServiceTime();
 
   // Text set by the main window before the draw records of service number 5 are read.
@@ -102,6 +102,8 @@ class TDmLot {
   static QStringList BonusColumns();
 
  private:
+  // The time question of Start and FetchServiceTime, on the network lane.
+  void AskServiceTime(const QString& body);
   // The second half of Exchange, on the answer of the plain route.
   TCommandReply TakePlainAnswer(const QString& code, const std::optional<QString>& answer,
                                 const QString& callerResult);

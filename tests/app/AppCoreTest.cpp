@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrlQuery>
 
 #include "FakeChannel.h"
@@ -289,16 +290,25 @@ class AppCoreTest : public QObject {
     TDmLot dm(&ch);
     ch.QueuePlain("8247", "<Resp errcode=\"0000\"><time time=\"2026-12-14 10:00:00\"");
     dm.Start();
-    QVERIFY(!dm.FetchServiceTime().isValid());  // no answer queued: the post failed
+    QTRY_VERIFY(!dm.StartPending());
+    // Off the user-interface thread the service time waits for its answer.
+    const auto fetch = [&dm] {
+      QDateTime t;
+      std::unique_ptr<QThread> worker(QThread::create([&] { t = dm.FetchServiceTime(); }));
+      worker->start();
+      worker->wait();
+      return t;
+    };
+    QVERIFY(!fetch().isValid());  // no answer queued: the post failed
     ch.QueuePlain("8247", "<Resp errcode=\"0000\"><time time=\"2026-12-14 10:00:00\"/></Resp>");
-    QCOMPARE(dm.FetchServiceTime(), At(10, 0, 0));
+    QCOMPARE(fetch(), At(10, 0, 0));
     const auto sent = ch.SentOf("8247");
     QCOMPARE(sent.size(), 3);
     QCOMPARE(sent[0].body.toStdString(), protocol::commands::ServerTimeAtStartup());
     QCOMPARE(sent[1].body.toStdString(), protocol::commands::ServerTime());
     QCOMPARE(sent[2].body.toStdString(), protocol::commands::ServerTime());
     ch.QueuePlain("8247", "<Resp errcode=\"0000\"><time");
-    QVERIFY(!dm.FetchServiceTime().isValid());
+    QVERIFY(!fetch().isValid());
   }
 
   void issueListDropsClosedRowsAndKeepsMatchForm() {

@@ -13,6 +13,7 @@
 
 #include "FakeChannel.h"
 #include "app/AppSettings.h"
+#include "app/Background.h"
 #include "app/TDmLot.h"
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmConfig.h"
@@ -357,6 +358,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w->SelectLottery(23529, true, false));
     w->RefreshUserInfo(false);
     w->RequestNotices();
+    QVERIFY(WaitForBackgroundWork(20000));  // the service time is asked off the UI thread
     namespace cmd = protocol::commands;
     const std::string user = UserBaseInfo().userName.toStdString();
     const std::string pw = "p<&>w";

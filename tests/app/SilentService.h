@@ -28,7 +28,13 @@ class SilentService {
     for (const QPointer<QTcpSocket>& s : sockets_)
       if (s) s->abort();
   }
-  ~SilentService() { CloseAll(); }
+  // Stops listening too: connections not taken yet are refused, and so is any
+  // later request, so no call is left waiting for its time-out.
+  void Stop() {
+    server_.close();
+    CloseAll();
+  }
+  ~SilentService() { Stop(); }
 
  private:
   QTcpServer server_;

@@ -80,7 +80,7 @@ class SilentServiceTest : public QObject {
   }
 
   void cleanupTestCase() {
-    silent_.CloseAll();
+    silent_.Stop();
     QVERIFY(WaitForBackgroundWork(20000));
     SetChannel(nullptr);
     protocol::FreePooler();
