@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   QObject::connect(&stepper, &QTimer::timeout, [&] {
     if (next == steps.size()) {
       stepper.stop();
-      QTimer::singleShot(6000, &qapp, [] { QCoreApplication::quit(); });
+      QTimer::singleShot(6000, &qapp, [] { QCoreApplication::exit(0); });
       return;
     }
     lastStep = steps[next].name;
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   sinceTick.start();
   probe.start();
   stepper.start();
-  QTimer::singleShot(120000, &qapp, [] { QCoreApplication::quit(); });
+  // exit, not quit: quitting asks the main window, which asks the user first.
+  QTimer::singleShot(120000, &qapp, [] { QCoreApplication::exit(0); });
   qapp.exec();
   probe.stop();
   const int calls = scenario.TransportCalls();
