@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "engine/LotteryTable.h"
 #include "protocol/Codec.h"
 
 namespace protocol {
@@ -86,11 +87,7 @@ std::string OpenIssuesOfPlay(sv lottype, sv playtype, sv expect, int gettype) {
                   {lottype, playtype, expect, V(int64_t{gettype})});
 }
 
-int MainWindowIssuePlayType(int lotteryType) {
-  if (lotteryType == 33) return 1;
-  if (lotteryType == 35) return 7;
-  return 3;
-}
+int MainWindowIssuePlayType(int lotteryType) { return IssuePlayTypeOf(lotteryType); }
 
 std::string ProjectDetails(sv username, sv password, int projectId, sv lottype) {
   return FillBody(R"(<trade username="%s" password="%s" projectid="%d" lottype="%s" />)",
