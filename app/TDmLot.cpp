@@ -10,6 +10,7 @@
 #include "app/RecordTable.h"
 #include "app/TUserBaseInfo.h"
 #include "engine/LotInfoFile.h"
+#include "engine/LotteryTable.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 
@@ -218,17 +219,7 @@ QString TDmLot::ReduceReply(const QString& code, const QString& answer) {
 }
 
 void TDmLot::ServiceLotteryNo(int lotteryType, QString* out) {
-  static const std::pair<int, const char*> kTable[] = {
-      {11, "1"},     {19, "1"},     {16, "11"},    {18, "2"},     {33, "5"},     {35, "5"},
-      {41, "25"},    {51, "3"},     {52, "6"},     {10022, "4"},  {10202, "9"},  {10401, "16"},
-      {13001, "31"}, {20303, "13"}, {20406, "24"}, {20703, "28"}, {23009, "23"}, {23105, "29"},
-      {23525, "7"},  {23526, "18"}, {23528, "8"},  {23529, "17"}};
-  for (const auto& [lot, no] : kTable) {
-    if (lot == lotteryType) {
-      *out = QString::fromLatin1(no);
-      return;
-    }
-  }
+  if (const int32_t no = ServiceNoOf(lotteryType)) *out = QString::number(no);
 }
 
 QString TDmLot::ServiceLotteryNo(int lotteryType) {
@@ -238,9 +229,7 @@ QString TDmLot::ServiceLotteryNo(int lotteryType) {
 }
 
 QString TDmLot::DefaultPlayType(int lotteryType) {
-  if (lotteryType == 19) return "5";
-  if (lotteryType == 35) return "7";
-  return "1";
+  return QString::fromStdString(DefaultPlayTypeOf(lotteryType));
 }
 
 bool TDmLot::LoadLotteryInfo(int lotteryType, TLotInfoSet* info) {
@@ -322,9 +311,10 @@ QString JoinIssues(const QString& answer, const char* rowAttr) {
 QString TDmLot::IssueListText(const QString& answer) { return JoinIssues(answer, "lotissue"); }
 
 QString TDmLot::IssueListTextOf(const QString& serviceNo, const QString& answer) {
-  static const QStringList kNone = {"9", "16", "23", "24", "29", "31"};
-  if (serviceNo == "25") return JoinIssues(answer, "lotissue");
-  return JoinIssues(answer, kNone.contains(serviceNo) ? nullptr : "expect");
+  const int32_t no = serviceNo.toInt();
+  if (ServiceNoHasFlag(no, kLotMatchIssues)) return JoinIssues(answer, "lotissue");
+  // The row-form lotteries list their issues as elements of their own.
+  return JoinIssues(answer, ServiceNoHasFlag(no, kLotRowForm) ? nullptr : "expect");
 }
 
 void TDmLot::NoticeText(const QString& answer, QString* text) {
@@ -362,10 +352,11 @@ void TDmLot::ParseIssueRecords(const QString& serviceNo, TArrBaseIssue* issues,
   Parse(answer, &d);
   issues->clear();
   const QString shared = sharedDrawName_;
+  const bool sharedDraw = ServiceNoHasFlag(serviceNo.toInt(), kLotSharedDraw);
   WalkTwoLevels(d.root, [&](Node n) {
     if (!NameIs(n, "info") || Attr(n, "isopen") != "1") return;
     const QString code = Attr(n, "code");
-    if (serviceNo == "5") {
+    if (sharedDraw) {
       const bool three = shared == QString::fromUtf8("排列三") && code.size() == 3;
       const bool five = shared == QString::fromUtf8("排列五") && code.size() == 5;
       if (!three && !five) return;
@@ -385,6 +376,7 @@ bool TDmLot::ParseDrawCodes(const QString& answer, const QString& serviceNo,
   if (answer.isEmpty()) return false;
   Doc d;
   Parse(answer, &d);
+  const bool ballFirst = ServiceNoHasFlag(serviceNo.toInt(), kLotBallCodeFirst);
   for (Node c = d.root.last_child(); c; c = c.previous_sibling()) {
     for (Node g = c.last_child(); g; g = g.previous_sibling()) {
       if (!NameIs(g, "info") || Attr(g, "isopen") != "1") continue;
@@ -394,8 +386,8 @@ bool TDmLot::ParseDrawCodes(const QString& answer, const QString& serviceNo,
       r.endTime = ToTimePoint(ReadAnswerTime(Attr(g, "endtime")));
       const std::string ball = g.attribute("ballcode").value();
       const std::string code = g.attribute("code").value();
-      r.code = serviceNo == "23" ? ball : code;
-      r.code2 = serviceNo == "23" ? code : ball;
+      r.code = ballFirst ? ball : code;
+      r.code2 = ballFirst ? code : ball;
       issues->push_back(r);
     }
   }
@@ -736,8 +728,7 @@ void TDmLot::ParseProject(const QString& answer, TChipProjInfo* plan, int planNo
   Doc d;
   Parse(answer, &d);
   // The quick lotteries answer their single purchases as plain rows.
-  static const QStringList kRowForm = {"23", "16", "31", "9", "24", "29"};
-  if (kRowForm.contains(serviceNo)) {
+  if (ServiceNoHasFlag(serviceNo.toInt(), kLotRowForm)) {
     for (Node c = d.root.first_child(); c; c = c.next_sibling()) {
       for (Node row = c.first_child(); row; row = row.next_sibling()) {
         if (!NameIs(row, "row")) continue;
@@ -778,7 +769,8 @@ void TDmLot::ParseProject(const QString& answer, TChipProjInfo* plan, int planNo
         p.state = ToInt(Attr(c, "state"));
       } else if (NameIs(c, "info")) {
         p.lottery = ToInt(Attr(c, "lottype"));
-        p.play = p.lottery == 25 ? 0 : ToInt(Attr(c, "playtype"));
+        const bool singleMatch = ServiceNoHasFlag(p.lottery, kLotMatchIssues);
+        p.play = singleMatch ? 0 : ToInt(Attr(c, "playtype"));
         p.issue = ToInt(Attr(c, "expect"));
         p.initiator = Text(c, "username");
         p.betText = Text(c, "fileorcode");
@@ -793,7 +785,7 @@ void TDmLot::ParseProject(const QString& answer, TChipProjInfo* plan, int planNo
         p.ticketFetchTime = TRecTime{};
         p.uploadFlag = p.secrecyFlag = 0;
         p.cancelled = ToInt(Attr(c, "isreturn"));
-        p.settled = ToInt(Attr(c, p.lottery == 25 ? "isprize" : "allowprize"));
+        p.settled = ToInt(Attr(c, singleMatch ? "isprize" : "allowprize"));
         p.syndicate = ToInt(Attr(c, "ishm"));
         p.money = static_cast<int32_t>(ToMoney(Attr(c, "allmoney")));
       } else if (NameIs(c, "open")) {
@@ -807,7 +799,7 @@ void TDmLot::ParseProject(const QString& answer, TChipProjInfo* plan, int planNo
           p.bonus = p.bonusAfterTax = 0;
         }
       } else if (NameIs(c, "buy")) {
-        const char* count = p.lottery == 25 ? "getnum" : "bnum";
+        const char* count = ServiceNoHasFlag(p.lottery, kLotMatchIssues) ? "getnum" : "bnum";
         for (Node has = c.first_child(); has; has = has.next_sibling()) {
           if (!NameIs(has, "has")) continue;
           const int n = ToInt(Attr(has, count));

@@ -30,6 +30,7 @@
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
 #include "engine/LotInfoFile.h"
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
@@ -64,24 +65,7 @@ double MoneyOf(const QString& answerXml) {
 
 }  // namespace
 
-int DrawPageOf(int lot) {
-  switch (lot) {
-    case 10401:
-    case 10202:
-    case 21406:
-    case 23009:
-    case 20406:
-    case 21407:
-    case 23105:
-    case 13001:
-      return 0;
-    case 41:
-    case 42:
-      return 1;
-    default:
-      return 2;
-  }
-}
+int DrawPageOf(int lot) { return static_cast<int>(::DrawPageOf(lot)); }
 
 QString IssueDisplayText(int lot, int issue) {
   return QString::fromStdString(TLotBuyBase::IssueDisplayText(lot, issue));
@@ -661,7 +645,7 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
       lvwIssueQuick_->clear();
     }
     ShowIssueArea(lot);
-    if (quick_ && lot == 22402) RefreshDraw();
+    if (quick_ && HasLotFlag(lot, kLotRandomDrawTick)) RefreshDraw();
     RefreshDraw();
     UpdateLotteryButtons();
   }
@@ -962,7 +946,7 @@ void TfrmMain::CountdownTick(bool direct) {
   lblSeconds_->setVisible(view.afterClose);
   ledQuickEndTime_->setFixedWidth(view.ledWidth == 144 ? 144 : 72);
   if (view.refetch && !quickPending_) RefreshQuickIssues();
-  if (current_ == 22402 && tickCount_ == randomDrawCheck_) RefreshDraw();
+  if (HasLotFlag(current_, kLotRandomDrawTick) && tickCount_ == randomDrawCheck_) RefreshDraw();
 }
 
 void TfrmMain::RefreshDraw() {
