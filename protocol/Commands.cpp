@@ -168,8 +168,9 @@ std::string IssuesOfYear(int lottype, int year) {
 }
 
 std::string Odds(int expect, sv playtype) {
-  return FillBody(R"(<Query lottype="25" expect="%d" playtype="%s" />)",
-                  {V(int64_t{expect}), playtype});
+  // Only the single-match pool has odds to ask for.
+  return FillBody(R"(<Query lottype="%d" expect="%d" playtype="%s" />)",
+                  {V(int64_t{ServiceNoOf(kLotBd)}), V(int64_t{expect}), playtype});
 }
 
 std::string DrawResults(int lottype, sv startexpect, sv endexpect) {
