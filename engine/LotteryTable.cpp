@@ -1,6 +1,7 @@
 #include "engine/LotteryTable.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -103,6 +104,18 @@ constexpr TLotteryRow kRows[] = {
 };
 // clang-format on
 
+static_assert(std::size(kRows) < 256, "row indices are bytes");
+
+// Row indices in the order of their LotteryTypes, so that a lookup (one per
+// count of a bet) is a binary search rather than a walk over every row.
+constexpr auto kById = [] {
+  std::array<uint8_t, std::size(kRows)> order{};
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint8_t>(i);
+  std::sort(order.begin(), order.end(),
+            [](uint8_t a, uint8_t b) { return kRows[a].id < kRows[b].id; });
+  return order;
+}();
+
 // The facts of a LotteryType without a row.
 constexpr TLotteryRow kNoRow{};
 
@@ -127,10 +140,10 @@ bool AnyPlay(const TLotteryRow& row) {
 std::span<const TLotteryRow> LotteryRows() { return kRows; }
 
 const TLotteryRow* LotteryRow(int32_t lotteryType) {
-  for (const TLotteryRow& row : kRows) {
-    if (row.id == lotteryType) return &row;
-  }
-  return nullptr;
+  auto it = std::lower_bound(kById.begin(), kById.end(), lotteryType,
+                             [](uint8_t row, int32_t id) { return kRows[row].id < id; });
+  if (it == kById.end() || kRows[*it].id != lotteryType) return nullptr;
+  return &kRows[*it];
 }
 
 bool HasLotFlag(int32_t lotteryType, uint32_t flag) {

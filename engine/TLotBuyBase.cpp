@@ -9,9 +9,12 @@
 #include "engine/RulesDetail.h"
 #include "engine/TLotFuncBase.h"
 
-int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info) {
+namespace {
+
+// The count of one BetText by the rules class the table gives the lottery.
+int64_t CountByRules(TLotRules rules, std::string_view betText, const TLotInfoSet& info) {
   if (TStrFunc::Trim(betText).empty()) return 0;
-  switch (RulesOf(info)) {
+  switch (rules) {
     case TLotRules::kKeno:
       return TKenoFunc::CountBets(betText);
     case TLotRules::kKl123:
@@ -61,7 +64,14 @@ int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info
   return rules_detail::ScanPositions(numbers, {}).positions == info.picks ? count : 0;
 }
 
+}  // namespace
+
+int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info) {
+  return CountByRules(RulesOf(info), betText, info);
+}
+
 int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& info) {
+  const TLotRules rules = RulesOf(info);  // one look into the table for the whole list
   int64_t total = 0;
   const char* data = texts.data();
   const size_t size = texts.size();
@@ -70,7 +80,7 @@ int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& inf
   // counts of short texts.
   for (size_t i = 0; i <= size; ++i) {
     if (i < size && data[i] != ';' && data[i] != '\r' && data[i] != '\n') continue;
-    int64_t count = CountBets(std::string_view(data + start, i - start), info);
+    int64_t count = CountByRules(rules, std::string_view(data + start, i - start), info);
     // A list whose total does not fit is refused like a single such count.
     if (__builtin_add_overflow(total, count, &total)) return 0;
     start = i + 1;
