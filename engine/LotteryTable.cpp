@@ -104,16 +104,33 @@ constexpr TLotteryRow kRows[] = {
 };
 // clang-format on
 
-static_assert(std::size(kRows) < 256, "row indices are bytes");
+static_assert(std::size(kRows) < 255, "row numbers + 1 are bytes");
 
-// Row indices in the order of their LotteryTypes, so that a lookup (one per
-// count of a bet) is a binary search rather than a walk over every row.
-constexpr auto kById = [] {
-  std::array<uint8_t, std::size(kRows)> order{};
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint8_t>(i);
-  std::sort(order.begin(), order.end(),
-            [](uint8_t a, uint8_t b) { return kRows[a].id < kRows[b].id; });
-  return order;
+// Row number + 1 by LotteryType, 0 for none, so that the lookup that every
+// count of a bet makes is one load. LotteryTypes are either small numbers
+// (pools, odds and the old slow lotteries) or five-digit numbers from 10000.
+constexpr int32_t kSmallIds = 64;
+constexpr int32_t kLargeFirst = 10000, kLargeEnd = 24000;
+
+constexpr bool IdFits(int32_t id) {
+  return (id >= 0 && id < kSmallIds) || (id >= kLargeFirst && id < kLargeEnd);
+}
+static_assert(std::all_of(std::begin(kRows), std::end(kRows),
+                          [](const TLotteryRow& row) { return IdFits(row.id); }),
+              "every LotteryType of the table has a place in the index");
+
+constexpr auto kSmallIndex = [] {
+  std::array<uint8_t, kSmallIds> index{};
+  for (size_t i = 0; i < std::size(kRows); ++i)
+    if (kRows[i].id < kSmallIds) index[kRows[i].id] = static_cast<uint8_t>(i + 1);
+  return index;
+}();
+
+constexpr auto kLargeIndex = [] {
+  std::array<uint8_t, kLargeEnd - kLargeFirst> index{};
+  for (size_t i = 0; i < std::size(kRows); ++i)
+    if (kRows[i].id >= kLargeFirst) index[kRows[i].id - kLargeFirst] = static_cast<uint8_t>(i + 1);
+  return index;
 }();
 
 // The facts of a LotteryType without a row.
@@ -140,10 +157,13 @@ bool AnyPlay(const TLotteryRow& row) {
 std::span<const TLotteryRow> LotteryRows() { return kRows; }
 
 const TLotteryRow* LotteryRow(int32_t lotteryType) {
-  auto it = std::lower_bound(kById.begin(), kById.end(), lotteryType,
-                             [](uint8_t row, int32_t id) { return kRows[row].id < id; });
-  if (it == kById.end() || kRows[*it].id != lotteryType) return nullptr;
-  return &kRows[*it];
+  uint8_t at = 0;
+  if (lotteryType >= 0 && lotteryType < kSmallIds) {
+    at = kSmallIndex[lotteryType];
+  } else if (lotteryType >= kLargeFirst && lotteryType < kLargeEnd) {
+    at = kLargeIndex[lotteryType - kLargeFirst];
+  }
+  return at ? &kRows[at - 1] : nullptr;
 }
 
 bool HasLotFlag(int32_t lotteryType, uint32_t flag) {
