@@ -16,11 +16,6 @@ using rules_detail::TSplitSize;
 
 namespace {
 
-// The engine's text helpers under short names.
-constexpr auto Trim = TStrFunc::Trim;
-constexpr auto CountChar = TStrFunc::CountChar;
-constexpr auto SameCode = TStrFunc::SameCode;
-
 constexpr int64_t kSat = rules_detail::kInt64Max;
 
 // Counts are non-negative and saturate at kSat, so that a later product with
@@ -131,43 +126,6 @@ constexpr std::array<std::string_view, 31> kCbfOptions = {
 constexpr std::array<std::string_view, 9> kBqcOptions = {"3-3", "3-1", "3-0", "1-3", "1-1",
                                                          "1-0", "0-3", "0-1", "0-0"};
 
-int64_t OptionSp(const TOddSpRec& row, int kind, std::string_view option) {
-  switch (kind) {
-    case 1:
-      if (option == "3") return row.spf[0];
-      if (option == "1") return row.spf[1];
-      if (option == "0") return row.spf[2];
-      return 0;
-    case 2:
-      if (option.size() == 1 && option[0] >= '0' && option[0] <= '7')
-        return row.jqs[option[0] - '0'];
-      return 0;
-    case 4:
-      for (size_t i = 0; i < kCbfOptions.size(); ++i)
-        if (kCbfOptions[i] == option) return row.cbf[i];
-      return 0;
-    case 5:
-      for (size_t i = 0; i < kBqcOptions.size(); ++i)
-        if (kBqcOptions[i] == option) return row.bqc[i];
-      return 0;
-    default:  // SXP lines are not priced
-      return 0;
-  }
-}
-
-std::string_view SpfWord(char c) {
-  switch (c) {
-    case '3':
-      return "胜";
-    case '1':
-      return "平";
-    case '0':
-      return "负";
-    default:
-      return {};
-  }
-}
-
 // Index of an option in the options of its play kind, or -1 when the play
 // has no such option. The indices are below 32, so a set of options fits a
 // 32-bit mask.
@@ -196,25 +154,57 @@ int OptionIndex(int kind, std::string_view option) {
   }
 }
 
+// The SP of an option in its play's columns of the row (the columns follow
+// the order of the play's options); 0 for an option the play does not have.
+int64_t OptionSp(const TOddSpRec& row, int kind, std::string_view option) {
+  const int index = OptionIndex(kind, option);
+  if (index < 0) return 0;
+  switch (kind) {
+    case 1:
+      return row.spf[index];
+    case 2:
+      return row.jqs[index];
+    case 4:
+      return row.cbf[index];
+    case 5:
+      return row.bqc[index];
+    default:  // SXP lines are not priced
+      return 0;
+  }
+}
+
+std::string_view SpfWord(char c) {
+  switch (c) {
+    case '3':
+      return "胜";
+    case '1':
+      return "平";
+    case '0':
+      return "负";
+    default:
+      return {};
+  }
+}
+
 // Options chosen in one match: 0 for an empty match or one ending in "=",
 // otherwise the "/"s plus 1. With a play kind (above 0) the match is also
 // checked: -1 when it has no "=", or an option the play does not have or has
 // twice; id is then the trimmed text before "=".
 int64_t ReadMatch(std::string_view match, int kind, std::string_view& id) {
-  match = Trim(match);
+  match = TStrFunc::Trim(match);
   id = {};
   if (match.empty()) return 0;
   const size_t eq = match.find('=');
   if (kind > 0) {
     if (eq == std::string_view::npos) return -1;
-    id = Trim(match.substr(0, eq));
+    id = TStrFunc::Trim(match.substr(0, eq));
   }
   if (match.back() == '=') return 0;
-  if (kind <= 0) return CountChar(match, '/') + 1;
+  if (kind <= 0) return TStrFunc::CountChar(match, '/') + 1;
   uint32_t seen = 0;
   int64_t count = 0;
   bool wellFormed = ForEachItem(match.substr(eq + 1), '/', [&](std::string_view option) {
-    const int index = OptionIndex(kind, Trim(option));
+    const int index = OptionIndex(kind, TStrFunc::Trim(option));
     if (index < 0 || ((seen >> index) & 1u) != 0) return false;
     seen |= 1u << index;
     ++count;
@@ -231,13 +221,13 @@ using TIds = TShortList<std::string_view, 32>;
 // kind the ids of the chosen matches go to ids; false when a match is
 // malformed.
 bool ReadMatches(std::string_view part, int kind, TCounts& counts, TIds& ids) {
-  if (Trim(part).empty()) return true;
+  if (TStrFunc::Trim(part).empty()) return true;
   return ForEachItem(part, ',', [&](std::string_view match) {
     std::string_view id;
     const int64_t options = ReadMatch(match, kind, id);
     if (options < 0) return false;
     counts.push_back(options);
-    if (kind > 0 && !Trim(match).empty()) ids.push_back(id);
+    if (kind > 0 && !TStrFunc::Trim(match).empty()) ids.push_back(id);
     return true;
   });
 }
@@ -261,12 +251,12 @@ bool DistinctIds(TIds& ids) {
 bool SplitOddsView(std::string_view text, std::string_view& play, std::string_view& selections,
                    std::string_view& pass) {
   if (text.size() < 4 || text[3] != '|') return false;
-  std::string_view rest = Trim(text.substr(4));
+  std::string_view rest = TStrFunc::Trim(text.substr(4));
   size_t bar = rest.find('|');
   if (bar == std::string_view::npos || bar < 1) return false;
-  play = Trim(text.substr(0, 3));
-  selections = Trim(rest.substr(0, bar));
-  pass = Trim(rest.substr(bar + 1));
+  play = TStrFunc::Trim(text.substr(0, 3));
+  selections = TStrFunc::Trim(rest.substr(0, bar));
+  pass = TStrFunc::Trim(rest.substr(bar + 1));
   return true;
 }
 
@@ -352,8 +342,8 @@ bool ReadSelections(std::string_view play, std::string_view selections, TOddsSel
   read.hasDollar = dollar != std::string_view::npos;
   read.otherText = selections;
   if (read.hasDollar) {
-    read.bankerText = Trim(selections.substr(0, dollar));
-    read.otherText = Trim(selections.substr(dollar + 1));
+    read.bankerText = TStrFunc::Trim(selections.substr(0, dollar));
+    read.otherText = TStrFunc::Trim(selections.substr(dollar + 1));
   }
   TIds ids;
   return ReadMatches(read.bankerText, kind, read.bankers, ids) &&
@@ -369,7 +359,7 @@ TSplitSize AlternativesSize(std::string_view text, std::string_view separators) 
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && separators.find(text[i]) == std::string_view::npos) continue;
     const std::string_view piece = text.substr(start, i - start);
-    const int64_t alternatives = CountChar(piece, '/') + 1;
+    const int64_t alternatives = TStrFunc::CountChar(piece, '/') + 1;
     const int64_t bytes = static_cast<int64_t>(piece.size()) - (alternatives - 1);
     size = size * TSplitSize{alternatives, bytes};
     if (i < text.size()) size = size * FixedBytes(1);
@@ -401,18 +391,20 @@ bool ParseForPasses(std::string_view betText, OddsBet& bet) {
   std::string_view other = sel;
   size_t dollar = sel.find('$');
   if (dollar != std::string_view::npos) {
-    std::string_view bank = Trim(sel.substr(0, dollar));
-    other = Trim(sel.substr(dollar + 1));
+    std::string_view bank = TStrFunc::Trim(sel.substr(0, dollar));
+    other = TStrFunc::Trim(sel.substr(dollar + 1));
     if (!bank.empty()) {
       bet.hasBankers = true;
-      for (std::string_view item : TStrFunc::Split(bank, ',')) bet.bankers.push_back(Trim(item));
+      for (std::string_view item : TStrFunc::Split(bank, ','))
+        bet.bankers.push_back(TStrFunc::Trim(item));
     }
   }
   if (other.empty()) return false;
   if (bet.hasBankers && bet.n != 1) return false;
   const int64_t b = static_cast<int64_t>(bet.bankers.size());
   if (b >= bet.m) return false;
-  for (std::string_view item : TStrFunc::Split(other, ',')) bet.others.push_back(Trim(item));
+  for (std::string_view item : TStrFunc::Split(other, ','))
+    bet.others.push_back(TStrFunc::Trim(item));
   if (static_cast<int64_t>(bet.others.size()) + b < bet.m) return false;
   return true;
 }
@@ -573,7 +565,7 @@ int64_t TOddZcFunc::CountBets(std::string_view betText, bool /*allowEmpty*/) {
 }
 
 int64_t TOddZcFunc::CountCodes(std::string_view betText) {
-  return CountChar(betText, '=') + CountChar(betText, '/');
+  return TStrFunc::CountChar(betText, '=') + TStrFunc::CountChar(betText, '/');
 }
 
 bool TOddZcFunc::SplitOddsSingles(std::string_view betText, std::vector<std::string>& lines,
@@ -636,7 +628,7 @@ int64_t TOddZcFunc::LineOdds(std::string_view betText, const TArrOddSp& rows) {
   for (std::string_view match : TStrFunc::Split(sel, ',')) {
     size_t eq = match.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string_view id = Trim(match.substr(0, eq));
+    std::string_view id = TStrFunc::Trim(match.substr(0, eq));
     int64_t num = 0;
     if (id.size() > 12 || !TStrFunc::IsDigits(id) || !TStrFunc::ParseInt(id, num)) continue;
     const int64_t issue = num / 1000 + 20000000;
@@ -644,7 +636,8 @@ int64_t TOddZcFunc::LineOdds(std::string_view betText, const TArrOddSp& rows) {
     const int row =
         FindOddsRow(rows, static_cast<int32_t>(issue), static_cast<int32_t>(num % 1000));
     if (row < 0) continue;
-    const int64_t sp = OptionSp(rows[static_cast<size_t>(row)], kind, Trim(match.substr(eq + 1)));
+    const int64_t sp =
+        OptionSp(rows[static_cast<size_t>(row)], kind, TStrFunc::Trim(match.substr(eq + 1)));
     if (sp <= 0) continue;
     value = value == 0 ? sp : RoundFixed(static_cast<__int128>(value) * sp);
   }
@@ -741,7 +734,7 @@ std::string TOddZcFunc::MatchWeekday(int32_t yyyymmdd) {
 std::string TOddZcFunc::ResultText(std::string_view resultLine) {
   std::vector<std::string_view> f = TStrFunc::Split(resultLine, ',');
   if (f.size() != 5) return "";
-  for (std::string_view& s : f) s = Trim(s);
+  for (std::string_view& s : f) s = TStrFunc::Trim(s);
   std::string out;
   // Field 1: the win/draw/loss result.
   if (f[0].size() == 1 && !SpfWord(f[0][0]).empty())
@@ -794,7 +787,7 @@ std::vector<std::string> TOddZcFunc::MatchIds(std::string_view betText) {
   for (std::string_view match : TStrFunc::Split(sel, ',')) {
     size_t eq = match.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string_view id = Trim(match.substr(0, eq));
+    std::string_view id = TStrFunc::Trim(match.substr(0, eq));
     if (!id.empty()) ids.emplace_back(id);
   }
   return ids;
@@ -812,7 +805,7 @@ namespace {
 // results that cannot happen).
 int64_t PoolOptions(std::string_view position, std::string_view digits, bool pairs,
                     bool allowEmpty) {
-  position = Trim(position);
+  position = TStrFunc::Trim(position);
   if (position == "#") return allowEmpty ? 0 : -1;
   if (position.empty()) return -1;
   auto at = [digits](char ch) {
@@ -833,7 +826,7 @@ int64_t PoolOptions(std::string_view position, std::string_view digits, bool pai
   }
   int64_t count = 0;
   bool wellFormed = ForEachItem(position, '/', [&](std::string_view option) {
-    option = Trim(option);
+    option = TStrFunc::Trim(option);
     if (option.size() != 2) return false;
     const int a = at(option[0]), b = at(option[1]);
     ++count;
@@ -842,7 +835,9 @@ int64_t PoolOptions(std::string_view position, std::string_view digits, bool pai
   return wellFormed ? count : -1;
 }
 
-bool IsPairsCode(std::string_view code) { return SameCode(code, "BF") || SameCode(code, "BQ"); }
+bool IsPairsCode(std::string_view code) {
+  return TStrFunc::SameCode(code, "BF") || TStrFunc::SameCode(code, "BQ");
+}
 
 // A pool line read position by position.
 struct TPoolLine {
@@ -860,7 +855,7 @@ TPoolLine ReadPoolLine(std::string_view code, std::string_view numbers, std::str
                        bool allowEmpty, Chosen&& chosen) {
   TPoolLine line;
   const bool pairs = IsPairsCode(code);
-  if (pairs) digits = SameCode(code, "BF") ? kPoolGoals : kPoolResults;
+  if (pairs) digits = TStrFunc::SameCode(code, "BF") ? kPoolGoals : kPoolResults;
   auto visit = [&](std::string_view position) {
     const int64_t options = PoolOptions(position, digits, pairs, allowEmpty);
     if (options < 0) return false;
@@ -907,8 +902,8 @@ int64_t NineOfFourteenCount(std::string_view betText) {
     return FitOrZero(line.product);
   }
   // The banker line and the other line each cover all fourteen matches.
-  std::string_view bankerText = Trim(play.numbers.substr(0, dollar));
-  std::string_view otherText = Trim(play.numbers.substr(dollar + 1));
+  std::string_view bankerText = TStrFunc::Trim(play.numbers.substr(0, dollar));
+  std::string_view otherText = TStrFunc::Trim(play.numbers.substr(dollar + 1));
   TPoolLine banker = ReadPoolLine(play.code, bankerText, kPoolResults, true, Ignore);
   if (!banker.valid || banker.positions != 14 || banker.chosen > 9) return 0;
   // The other matches complete the nine: e[k] sums, over every set of k of
@@ -922,7 +917,7 @@ int64_t NineOfFourteenCount(std::string_view betText) {
 }
 
 int ChosenMatchCount(std::string_view betText) {
-  return 14 - static_cast<int>(CountChar(betText, '#'));
+  return 14 - static_cast<int>(TStrFunc::CountChar(betText, '#'));
 }
 
 std::string PoolCodeInput(std::string_view input) {
@@ -933,7 +928,7 @@ std::string PoolCodeInput(std::string_view input) {
   bool firstItem = true;
   for (char c : text) {
     if (c == ' ' || c == ',' || c == '-' || c == '_') {
-      std::string_view t = Trim(item);
+      std::string_view t = TStrFunc::Trim(item);
       if (!firstItem) out += ',';
       firstItem = false;
       if (t.empty())
@@ -966,8 +961,8 @@ bool ExpandScorePools(const std::vector<std::string>& lines, std::vector<std::st
     if (!line.valid) continue;
     for (std::string_view match : TStrFunc::Split(play.numbers, ',')) {
       options[i].emplace_back();
-      for (std::string_view option : TStrFunc::Split(Trim(match), '/'))
-        options[i].back().push_back(Trim(option));
+      for (std::string_view option : TStrFunc::Split(TStrFunc::Trim(match), '/'))
+        options[i].back().push_back(TStrFunc::Trim(option));
     }
     // Each line is two digits a match, in comma form with a comma between
     // digits.

@@ -399,16 +399,22 @@ std::pair<std::string, std::string> TLotFuncBase::BigSmallOddEven(int number, in
   return {number < threshold ? "小" : "大", number % 2 != 0 ? "单" : "双"};
 }
 
+namespace {
+
+void AddStat(TNumberStats& stats, int64_t value, int threshold) {
+  stats.sum += value;
+  stats.odd += value % 2;
+  stats.big += value > threshold ? 1 : 0;
+}
+
+}  // namespace
+
 // A value is big when it exceeds the threshold, the board's per-lottery limit
 // (4 for digits: 5 to 9 are big, as BigSmallOddEven says with threshold 5).
 TNumberStats TLotFuncBase::DigitStats(std::string_view digits, int threshold) {
   TNumberStats stats;
   for (char ch : digits) {
-    if (!TStrFunc::IsDigit(ch)) continue;
-    int value = ch - '0';
-    stats.sum += value;
-    stats.odd += value % 2;
-    stats.big += value > threshold ? 1 : 0;
+    if (TStrFunc::IsDigit(ch)) AddStat(stats, ch - '0', threshold);
   }
   return stats;
 }
@@ -419,10 +425,7 @@ TNumberStats TLotFuncBase::NumberStats(std::string_view zone, int threshold) {
   int64_t count = NumberCount(zone);
   for (int64_t i = 1; i <= count; ++i) {
     int64_t value = 0;
-    if (!TStrFunc::ParseInt(NumberAt(zone, i), value)) continue;
-    stats.sum += value;
-    stats.odd += value % 2;
-    stats.big += value > threshold ? 1 : 0;
+    if (TStrFunc::ParseInt(NumberAt(zone, i), value)) AddStat(stats, value, threshold);
   }
   return stats;
 }
