@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/RulesDetail.h"
@@ -31,19 +32,21 @@ class TShortList {
   TShortList() = default;
   TShortList(const TShortList&) = delete;
   TShortList& operator=(const TShortList&) = delete;
+  // The values stay inline while there are at most N; from the first one
+  // beyond, all of them are on the heap.
   void push_back(T value) {
-    if (heap_.empty() && size_ < N) {
+    if (size_ < N) {
       inline_[size_++] = value;
       return;
     }
-    if (heap_.empty()) heap_.assign(inline_, inline_ + size_);
+    if (size_ == N) heap_.assign(inline_, inline_ + N);
     heap_.push_back(value);
     ++size_;
   }
   size_t size() const { return size_; }
-  T* begin() { return heap_.empty() ? inline_ : heap_.data(); }
+  T* begin() { return size_ <= N ? inline_ : heap_.data(); }
   T* end() { return begin() + size_; }
-  const T* begin() const { return heap_.empty() ? inline_ : heap_.data(); }
+  const T* begin() const { return size_ <= N ? inline_ : heap_.data(); }
   const T* end() const { return begin() + size_; }
 
  private:
@@ -126,29 +129,65 @@ constexpr std::array<std::string_view, 31> kCbfOptions = {
 constexpr std::array<std::string_view, 9> kBqcOptions = {"3-3", "3-1", "3-0", "1-3", "1-1",
                                                          "1-0", "0-3", "0-1", "0-0"};
 
-// Index of an option in the options of its play kind, or -1 when the play
-// has no such option. The indices are below 32, so a set of options fits a
-// 32-bit mask.
-int OptionIndex(int kind, std::string_view option) {
-  auto in = [&option](std::string_view codes) {
-    size_t at = option.size() == 1 ? codes.find(option[0]) : std::string_view::npos;
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
-  };
+// Option indices of the one-character plays and of the scores "h:a" and
+// half/full results "h-f", looked up instead of searched: the count reads
+// every option of every match. -1 where the play has no such option.
+struct TOptionTables {
+  int8_t single[4][256];  // SPF, JQS, SXP by their character (kinds 1 ... 3)
+  int8_t score[10][10];   // CBF "h:a" by home and away digit
+  int8_t result[256];     // 0, 1, 2 for "3", "1", "0"
+};
+
+constexpr TOptionTables MakeOptionTables() {
+  TOptionTables t{};
+  for (auto& play : t.single)
+    for (int8_t& index : play) index = -1;
+  for (auto& home : t.score)
+    for (int8_t& index : home) index = -1;
+  for (int8_t& index : t.result) index = -1;
+  const std::string_view codes[4] = {"", "310", "01234567", "3210"};
+  for (int kind = 1; kind <= 3; ++kind)
+    for (size_t i = 0; i < codes[kind].size(); ++i)
+      t.single[kind][static_cast<unsigned char>(codes[kind][i])] = static_cast<int8_t>(i);
+  for (size_t i = 0; i < kCbfOptions.size(); ++i) {
+    std::string_view score = kCbfOptions[i];
+    if (score.size() == 3) t.score[score[0] - '0'][score[2] - '0'] = static_cast<int8_t>(i);
+  }
+  t.result[static_cast<unsigned char>('3')] = 0;
+  t.result[static_cast<unsigned char>('1')] = 1;
+  t.result[static_cast<unsigned char>('0')] = 2;
+  return t;
+}
+
+constexpr TOptionTables kOptionTables = MakeOptionTables();
+
+// Index of an option in the options of its play kind (the order of the odds
+// row's columns), or -1 when the play has no such option. The indices are
+// below 32, so a set of options fits a 32-bit mask.
+[[gnu::always_inline]] inline int OptionIndex(int kind, std::string_view option) {
+  auto digit = [](char ch) { return ch >= '0' && ch <= '9' ? ch - '0' : -1; };
   switch (kind) {
     case 1:
-      return in("310");
     case 2:
-      return in("01234567");
     case 3:
-      return in("3210");
-    case 4:
-      for (size_t i = 0; i < kCbfOptions.size(); ++i)
-        if (kCbfOptions[i] == option) return static_cast<int>(i);
+      return option.size() == 1 ? kOptionTables.single[kind][static_cast<unsigned char>(option[0])]
+                                : -1;
+    case 4: {
+      if (option.size() == 3 && option[1] == ':') {
+        const int home = digit(option[0]), away = digit(option[2]);
+        return home < 0 || away < 0 ? -1 : kOptionTables.score[home][away];
+      }
+      // The three "other score" options.
+      for (int i : {12, 25, 30})
+        if (kCbfOptions[static_cast<size_t>(i)] == option) return i;
       return -1;
-    case 5:
-      for (size_t i = 0; i < kBqcOptions.size(); ++i)
-        if (kBqcOptions[i] == option) return static_cast<int>(i);
-      return -1;
+    }
+    case 5: {
+      if (option.size() != 3 || option[1] != '-') return -1;
+      const int half = kOptionTables.result[static_cast<unsigned char>(option[0])];
+      const int full = kOptionTables.result[static_cast<unsigned char>(option[2])];
+      return half < 0 || full < 0 ? -1 : half * 3 + full;
+    }
     default:
       return -1;
   }
@@ -186,57 +225,121 @@ std::string_view SpfWord(char c) {
   }
 }
 
-// Options chosen in one match: 0 for an empty match or one ending in "=",
-// otherwise the "/"s plus 1. With a play kind (above 0) the match is also
-// checked: -1 when it has no "=", or an option the play does not have or has
-// twice; id is then the trimmed text before "=".
-int64_t ReadMatch(std::string_view match, int kind, std::string_view& id) {
+// Options chosen in one match as the selection counts read it: 0 for an
+// empty match or one ending in "=", otherwise the "/"s plus 1.
+int64_t SelectionCount(std::string_view match) {
   match = TStrFunc::Trim(match);
-  id = {};
-  if (match.empty()) return 0;
-  const size_t eq = match.find('=');
-  if (kind > 0) {
-    if (eq == std::string_view::npos) return -1;
-    id = TStrFunc::Trim(match.substr(0, eq));
-  }
-  if (match.back() == '=') return 0;
-  if (kind <= 0) return TStrFunc::CountChar(match, '/') + 1;
-  uint32_t seen = 0;
-  int64_t count = 0;
-  bool wellFormed = ForEachItem(match.substr(eq + 1), '/', [&](std::string_view option) {
-    const int index = OptionIndex(kind, TStrFunc::Trim(option));
-    if (index < 0 || ((seen >> index) & 1u) != 0) return false;
-    seen |= 1u << index;
-    ++count;
-    return true;
-  });
-  return wellFormed ? count : -1;
+  if (match.empty() || match.back() == '=') return 0;
+  return TStrFunc::CountChar(match, '/') + 1;
 }
 
 using TCounts = TShortList<int64_t, 16>;
-using TIds = TShortList<std::string_view, 32>;
+// A match id as the duplicate check compares it: its first eight bytes as
+// one number (match ids are eight digits), the whole text behind them.
+struct TMatchId {
+  uint64_t head;
+  const char* data;
+  size_t size;
+  bool operator==(const TMatchId& o) const {
+    return head == o.head && size == o.size &&
+           (size <= 8 || std::memcmp(data + 8, o.data + 8, size - 8) == 0);
+  }
+  bool operator<(const TMatchId& o) const {
+    return std::string_view(data, size) < std::string_view(o.data, o.size);
+  }
+};
+
+TMatchId IdOf(std::string_view id) {
+  TMatchId key{0, id.data(), id.size()};
+  if (id.size() >= 8) {
+    std::memcpy(&key.head, id.data(), 8);
+  } else {
+    for (size_t i = 0; i < id.size(); ++i)
+      key.head |= uint64_t{static_cast<unsigned char>(id[i])} << (8 * i);
+  }
+  return key;
+}
+
+using TIds = TShortList<TMatchId, 32>;
 
 // Reads the option counts of the matches of one part of a selections text
-// (the bankers or the others); an empty part has no matches. With a play
-// kind the ids of the chosen matches go to ids; false when a match is
-// malformed.
+// (the bankers or the others); an empty part has no matches. Without a play
+// kind (0) these are the selection counts. With one, every match other than
+// an empty one needs "=" and options of the play, each once ("id=" alone has
+// none); the ids of the matches go to ids. False when a match is malformed.
+// One pass over the characters: the count reads every match of every text.
 bool ReadMatches(std::string_view part, int kind, TCounts& counts, TIds& ids) {
   if (TStrFunc::Trim(part).empty()) return true;
-  return ForEachItem(part, ',', [&](std::string_view match) {
-    std::string_view id;
-    const int64_t options = ReadMatch(match, kind, id);
-    if (options < 0) return false;
-    counts.push_back(options);
-    if (kind > 0 && !TStrFunc::Trim(match).empty()) ids.push_back(id);
+  if (kind <= 0) {
+    ForEachItem(part, ',',
+                [&counts](std::string_view match) { counts.push_back(SelectionCount(match)); });
     return true;
-  });
+  }
+  const char* p = part.data();
+  const char* const end = p + part.size();
+  auto text = [](const char* from, const char* to) {
+    return TStrFunc::Trim(std::string_view(from, static_cast<size_t>(to - from)));
+  };
+  for (;;) {
+    const char* start = p;
+    while (p < end && *p != '=' && *p != ',') ++p;
+    if (p == end || *p == ',') {
+      // No "=": only an empty match, which chooses nothing.
+      if (!text(start, p).empty()) return false;
+      counts.push_back(0);
+    } else {
+      ids.push_back(IdOf(text(start, p)));
+      ++p;
+      uint32_t seen = 0;
+      int64_t count = 0;
+      if (kind <= 3) {
+        // One-character options (SPF, JQS, SXP): read character by character.
+        const int8_t* index = kOptionTables.single[kind];
+        for (;;) {
+          while (p < end && TStrFunc::IsBlank(*p)) ++p;
+          if (p == end || *p == ',') {
+            // Nothing after "=" chooses nothing; nothing after "/" is no option.
+            if (count == 0) break;
+            return false;
+          }
+          const int at = index[static_cast<unsigned char>(*p++)];
+          if (at < 0 || ((seen >> at) & 1u) != 0) return false;
+          seen |= 1u << at;
+          ++count;
+          while (p < end && TStrFunc::IsBlank(*p)) ++p;
+          if (p == end || *p == ',') break;
+          if (*p++ != '/') return false;
+        }
+        counts.push_back(count);
+        if (p == end) return true;
+        ++p;
+        continue;
+      }
+      for (;;) {
+        const char* option = p;
+        while (p < end && *p != '/' && *p != ',') ++p;
+        const bool last = p == end || *p == ',';
+        const std::string_view code = text(option, p);
+        if (code.empty() && count == 0 && last) break;
+        const int index = OptionIndex(kind, code);
+        if (index < 0 || ((seen >> index) & 1u) != 0) return false;
+        seen |= 1u << index;
+        ++count;
+        if (last) break;
+        ++p;
+      }
+      counts.push_back(count);
+    }
+    if (p == end) return true;
+    ++p;
+  }
 }
 
 // Whether no match is chosen twice: a pass of a match with itself has
 // outcomes that cannot happen.
 bool DistinctIds(TIds& ids) {
   const size_t n = ids.size();
-  std::string_view* id = ids.begin();
+  const TMatchId* id = ids.begin();
   if (n <= 16) {
     for (size_t i = 1; i < n; ++i)
       for (size_t j = 0; j < i; ++j)
@@ -808,9 +911,11 @@ int64_t PoolOptions(std::string_view position, std::string_view digits, bool pai
   position = TStrFunc::Trim(position);
   if (position == "#") return allowEmpty ? 0 : -1;
   if (position.empty()) return -1;
+  // A plain loop: the digits are three or four, a library search costs more.
   auto at = [digits](char ch) {
-    size_t i = digits.find(ch);
-    return i == std::string_view::npos ? -1 : static_cast<int>(i);
+    for (size_t i = 0; i < digits.size(); ++i)
+      if (digits[i] == ch) return static_cast<int>(i);
+    return -1;
   };
   uint32_t seen = 0;
   // At most four digits: a pair is below 16, a mask of 32 bits holds both.

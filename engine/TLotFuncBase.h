@@ -24,8 +24,9 @@ class TStrFunc {
   static char Upper(char ch) {
     return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
   }
-  // Strips blanks from both ends.
-  static std::string_view Trim(std::string_view text) {
+  // Strips blanks from both ends. Always inlined: the count paths trim every
+  // item of every text.
+  [[gnu::always_inline]] static std::string_view Trim(std::string_view text) {
     size_t begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
