@@ -34,7 +34,7 @@ class TShortList {
   TShortList& operator=(const TShortList&) = delete;
   // The values stay inline while there are at most N; from the first one
   // beyond, all of them are on the heap.
-  void push_back(T value) {
+  [[gnu::always_inline]] void push_back(T value) {
     if (size_ < N) {
       inline_[size_++] = value;
       return;
@@ -262,6 +262,28 @@ TMatchId IdOf(std::string_view id) {
 
 using TIds = TShortList<TMatchId, 32>;
 
+// Reads the option of its play at p and moves p past it: one character for
+// SPF, JQS and SXP, "h:a" or one of the three "other" scores for CBF, "h-f"
+// for BQC. The option's index, or -1 (p anywhere) when none is there.
+[[gnu::always_inline]] inline int ReadOption(int kind, const char*& p, const char* end) {
+  const size_t left = static_cast<size_t>(end - p);
+  if (kind <= 3) return OptionIndex(kind, std::string_view(p++, 1));
+  if (left >= 3 && p[1] == (kind == 4 ? ':' : '-')) {
+    const int at = OptionIndex(kind, std::string_view(p, 3));
+    p += 3;
+    return at;
+  }
+  if (kind != 4) return -1;
+  for (int i : {12, 25, 30}) {
+    const std::string_view other = kCbfOptions[static_cast<size_t>(i)];
+    if (left >= other.size() && std::memcmp(p, other.data(), other.size()) == 0) {
+      p += other.size();
+      return i;
+    }
+  }
+  return -1;
+}
+
 // Reads the option counts of the matches of one part of a selections text
 // (the bankers or the others); an empty part has no matches. Without a play
 // kind (0) these are the selection counts. With one, every match other than
@@ -292,41 +314,20 @@ bool ReadMatches(std::string_view part, int kind, TCounts& counts, TIds& ids) {
       ++p;
       uint32_t seen = 0;
       int64_t count = 0;
-      if (kind <= 3) {
-        // One-character options (SPF, JQS, SXP): read character by character.
-        const int8_t* index = kOptionTables.single[kind];
-        for (;;) {
-          while (p < end && TStrFunc::IsBlank(*p)) ++p;
-          if (p == end || *p == ',') {
-            // Nothing after "=" chooses nothing; nothing after "/" is no option.
-            if (count == 0) break;
-            return false;
-          }
-          const int at = index[static_cast<unsigned char>(*p++)];
-          if (at < 0 || ((seen >> at) & 1u) != 0) return false;
-          seen |= 1u << at;
-          ++count;
-          while (p < end && TStrFunc::IsBlank(*p)) ++p;
-          if (p == end || *p == ',') break;
-          if (*p++ != '/') return false;
-        }
-        counts.push_back(count);
-        if (p == end) return true;
-        ++p;
-        continue;
-      }
       for (;;) {
-        const char* option = p;
-        while (p < end && *p != '/' && *p != ',') ++p;
-        const bool last = p == end || *p == ',';
-        const std::string_view code = text(option, p);
-        if (code.empty() && count == 0 && last) break;
-        const int index = OptionIndex(kind, code);
-        if (index < 0 || ((seen >> index) & 1u) != 0) return false;
-        seen |= 1u << index;
+        while (p < end && TStrFunc::IsBlank(*p)) ++p;
+        if (p == end || *p == ',') {
+          // Nothing after "=" chooses nothing; nothing after "/" is no option.
+          if (count == 0) break;
+          return false;
+        }
+        const int at = ReadOption(kind, p, end);
+        if (at < 0 || ((seen >> at) & 1u) != 0) return false;
+        seen |= 1u << at;
         ++count;
-        if (last) break;
-        ++p;
+        while (p < end && TStrFunc::IsBlank(*p)) ++p;
+        if (p == end || *p == ',') break;
+        if (*p++ != '/') return false;
       }
       counts.push_back(count);
     }
@@ -906,17 +907,22 @@ namespace {
 // "/"-separated two-character options of them; 0 for "#" when allowEmpty;
 // -1 for anything else (a repeated or foreign character would charge for
 // results that cannot happen).
-int64_t PoolOptions(std::string_view position, std::string_view digits, bool pairs,
-                    bool allowEmpty) {
+[[gnu::always_inline]] inline int64_t PoolOptions(std::string_view position,
+                                                  std::string_view digits, bool pairs,
+                                                  bool allowEmpty) {
   position = TStrFunc::Trim(position);
-  if (position == "#") return allowEmpty ? 0 : -1;
-  if (position.empty()) return -1;
   // A plain loop: the digits are three or four, a library search costs more.
   auto at = [digits](char ch) {
     for (size_t i = 0; i < digits.size(); ++i)
       if (digits[i] == ch) return static_cast<int>(i);
     return -1;
   };
+  if (position.size() == 1) {
+    // The usual position: one result, or "#".
+    if (position[0] == '#') return allowEmpty ? 0 : -1;
+    return !pairs && at(position[0]) >= 0 ? 1 : -1;
+  }
+  if (position.empty()) return -1;
   uint32_t seen = 0;
   // At most four digits: a pair is below 16, a mask of 32 bits holds both.
   auto take = [&seen](int index) {

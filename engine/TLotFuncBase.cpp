@@ -197,10 +197,10 @@ bool TStrFunc::ParseInt(std::string_view text, int64_t& out) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (!IsDigits(text)) return false;
+  if (text.empty()) return false;
   int64_t value = 0;
   for (char ch : text) {
-    if (__builtin_mul_overflow(value, 10, &value) ||
+    if (!IsDigit(ch) || __builtin_mul_overflow(value, 10, &value) ||
         __builtin_add_overflow(value, ch - '0', &value))
       return false;
   }
