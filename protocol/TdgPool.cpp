@@ -399,7 +399,7 @@ void TdgPoolManager::Deliver(TdgAnswerEvent handler, TdgAnswer answer, IdgPool* 
                                 answer = std::move(answer), dg] {
     if (!alive->load()) return;  // the pool is gone: nobody to answer, nothing to release
     self->CallHandler(handler, answer);
-    if (dg) {
+    if (dg && alive->load()) {  // a handler may have freed the pool (shutdown)
       dg->SetBusy(false);
       self->ReleaseConnection(dg);
     }

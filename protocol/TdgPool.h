@@ -191,10 +191,10 @@ class TdgPoolManager {
   // Cleared first when the pool is freed: deliveries still queued on the
   // user-interface thread see it and drop their answer.
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-  mutable std::mutex mutex_;  // entries, taken flags, queue, closing
-  std::condition_variable freed_;   // a connection came back (synchronous waiters)
-  std::condition_variable queued_;  // the queue changed (the waiter thread)
-  std::deque<TRDg> entries_;        // creation order, never shrinks; addresses stay valid
+  mutable std::mutex mutex_;         // entries, taken flags, queue, closing
+  std::condition_variable freed_;    // a connection came back (synchronous waiters)
+  std::condition_variable queued_;   // the queue changed (the waiter thread)
+  std::deque<TRDg> entries_;         // creation order, never shrinks; addresses stay valid
   std::deque<TdgAsyncJob> pending_;  // waiting for a connection, oldest first
   bool closing_ = false;
   bool waiterStarted_ = false;
