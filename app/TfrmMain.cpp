@@ -743,9 +743,12 @@ void TfrmMain::RequestSlowIssues() {
           .arg(QString())
           .arg(1);
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8201", body, current_, [self](const TServerReply& r) {
-    if (self) self->OnSlowIssues(r);
-  });
+  Channel()->PostAsync(
+      "8201", body, current_,
+      [self](const TServerReply& r) {
+        if (self) self->OnSlowIssues(r);
+      },
+      this);
 }
 
 void TfrmMain::OnSlowIssues(const TServerReply& r) {
@@ -825,9 +828,15 @@ void TfrmMain::RefreshQuickIssues() {
   quickPending_ = true;
   QPointer<TfrmMain> self(this);
   const int tag = current_;
-  Channel()->PostAsync("8201", body, tag, [self](const TServerReply& r) {
+  auto onIssues = [self](const TServerReply& r) {
     if (self) self->OnQuickIssues(r);
-  });
+  };
+  // The countdown asks again on its next tick while a list is shown, so a
+  // refresh skips when no connection is free; the first fetch of a lottery waits.
+  if (quickIssues_.empty())
+    Channel()->PostAsync("8201", body, tag, onIssues, this);
+  else
+    quickPending_ = Channel()->TryPostAsync("8201", body, tag, onIssues, this);
 }
 
 void TfrmMain::OnQuickIssues(const TServerReply& r) {
@@ -983,19 +992,25 @@ void TfrmMain::RefreshUserInfo(bool announce) {
   lblUserName_->setText(u.userName);
   if (!Channel()) return;
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8224",
-                       QString("<user username=\"%1\" password=\"%2\" />")
-                           .arg(XmlAttr(u.userName), XmlAttr(u.password)),
-                       0, [self](const TServerReply& r) {
-                         if (self) self->OnBalance(r);
-                       });
-  Channel()->PostAsync("8230",
-                       QString("<Query username=\"%1\" password=\"%2\" date=\"%3\" />")
-                           .arg(XmlAttr(u.userName), XmlAttr(u.password),
-                                platform::TClock::Instance().Now().toString("yyyy-MM-dd")),
-                       0, [self](const TServerReply& r) {
-                         if (self) self->OnDayAmount(r);
-                       });
+  Channel()->PostAsync(
+      "8224",
+      QString("<user username=\"%1\" password=\"%2\" />")
+          .arg(XmlAttr(u.userName), XmlAttr(u.password)),
+      0,
+      [self](const TServerReply& r) {
+        if (self) self->OnBalance(r);
+      },
+      this);
+  Channel()->PostAsync(
+      "8230",
+      QString("<Query username=\"%1\" password=\"%2\" date=\"%3\" />")
+          .arg(XmlAttr(u.userName), XmlAttr(u.password),
+               platform::TClock::Instance().Now().toString("yyyy-MM-dd")),
+      0,
+      [self](const TServerReply& r) {
+        if (self) self->OnDayAmount(r);
+      },
+      this);
   if (announce) platform::ShowInfo(U("您的帐户信息已经刷新完毕，感谢使用！"), this);
 }
 
@@ -1020,9 +1035,12 @@ void TfrmMain::OnDayAmount(const TServerReply& r) {
 void TfrmMain::RequestNotices() {
   if (!Channel()) return;
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8229", "<Query softID=\"721\"/>", 0, [self](const TServerReply& r) {
-    if (self) self->OnNotices(r);
-  });
+  Channel()->PostAsync(
+      "8229", "<Query softID=\"721\"/>", 0,
+      [self](const TServerReply& r) {
+        if (self) self->OnNotices(r);
+      },
+      this);
 }
 
 void TfrmMain::OnNotices(const TServerReply& r) {
@@ -1043,12 +1061,16 @@ void TfrmMain::tmr1Timer() {
   if (!IsLoggedIn() || !Channel()) return;
   const TUserBaseInfo& u = UserBaseInfo();
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8224",
-                       QString("<user username=\"%1\" password=\"%2\" />")
-                           .arg(XmlAttr(u.userName), XmlAttr(u.password)),
-                       0, [self](const TServerReply& r) {
-                         if (self) self->OnBalance(r);
-                       });
+  // A tick skips when every connection is taken; the next one asks again.
+  Channel()->TryPostAsync(
+      "8224",
+      QString("<user username=\"%1\" password=\"%2\" />")
+          .arg(XmlAttr(u.userName), XmlAttr(u.password)),
+      0,
+      [self](const TServerReply& r) {
+        if (self) self->OnBalance(r);
+      },
+      this);
 }
 
 void TfrmMain::TimerOnceTimer() {
