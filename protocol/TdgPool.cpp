@@ -176,13 +176,13 @@ class SharedAnswer : public TdgRespXml {
 };
 
 // The outer reply's answer, decoded and parsed once.
-TdgAnswer ReadAnswer(const IdgMsgXml& outer, int32_t tag) {
+TdgAnswer ReadAnswer(const IdgMsgXml& outer, int32_t tag, size_t maxInflated) {
   TdgAnswer a;
   a.tag = tag;
   a.outerErrCode = outer.GetErrCode();
   auto answer = std::make_shared<SharedAnswer>();
   try {
-    answer->SetEncodedXml(outer.GetRootText());
+    DecodeAnswerInto(outer, *answer, maxInflated);
   } catch (const std::exception& e) {
     // A damaged answer still reaches the caller as a failure, so a window
     // waiting for it is never left waiting.
@@ -387,7 +387,8 @@ void TdgPoolManager::RunJob(Tdg& dg, TdgAsyncJob& job) {
     // Out of memory or the like: the handler still hears of the failure.
     reply = std::make_shared<TdgMsgXml>(settings_.key);
   }
-  Deliver(std::move(job.handler), ReadAnswer(*reply, job.request->GetTag()), &dg);
+  Deliver(std::move(job.handler),
+          ReadAnswer(*reply, job.request->GetTag(), settings_.timeouts.maxInflatedBytes), &dg);
 }
 
 void TdgPoolManager::FailBusy(TdgAsyncJob& job) {
@@ -493,7 +494,7 @@ bool TdgPooler::ExchangeXml(const IdgXml& request, std::string& answerText,
   }
   if (!outer->GetSuccess()) return false;
   TdgRespXml answer;
-  answer.SetEncodedXml(outer->GetRootText());
+  DecodeAnswerInto(*outer, answer, manager_.Settings().timeouts.maxInflatedBytes);
   answerText = answer.GetXml();
   answerErrText = answer.GetErrDesc();
   return answer.GetSuccess();
@@ -550,7 +551,7 @@ ServerReply TdgPooler::SendPooled(std::string_view code, std::string_view body) 
     Taken dg(manager_);
     outer = dg->Exchange(request);
   }
-  return ToServerReply(*outer);
+  return ToServerReply(*outer, manager_.Settings().timeouts.maxInflatedBytes);
 }
 
 namespace {

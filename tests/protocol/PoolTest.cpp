@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <system_error>
@@ -156,9 +157,12 @@ TEST_F(PoolTest, EleventhRequestWaitsForAConnectionOffTheCallingThread) {
   svc.SetReply(nullptr);  // what comes after the stalled ten is answered at once
   svc.ReleaseStalled();
   ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 11; }));
-  EXPECT_EQ(results[10].tag, 10);
-  EXPECT_TRUE(results[10].success);
-  EXPECT_EQ(results[10].echoSid, "8224");
+  // Its answer may come before those of the stalled ten that are still on their way.
+  auto eleventh =
+      std::find_if(results.begin(), results.end(), [](const Result& r) { return r.tag == 10; });
+  ASSERT_NE(eleventh, results.end());
+  EXPECT_TRUE(eleventh->success);
+  EXPECT_EQ(eleventh->echoSid, "8224");
   EXPECT_EQ(pool.Manager().EntryCount(), 10u);
   ASSERT_TRUE(ui.RunUntil([&] { return pool.Manager().TakenCount() == 0; }));
 }
