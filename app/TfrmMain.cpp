@@ -512,9 +512,12 @@ void TfrmMain::RequestSlowIssues() {
   const QString body = QString::fromStdString(protocol::commands::OpenIssues(
       Std(no), protocol::commands::MainWindowIssuePlayType(current_), "", 1));
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8201", body, current_, [self](const TServerReply& r) {
-    if (self) self->OnSlowIssues(r);
-  });
+  Channel()->PostAsync(
+      "8201", body, current_,
+      [self](const TServerReply& r) {
+        if (self) self->OnSlowIssues(r);
+      },
+      this);
 }
 
 void TfrmMain::OnSlowIssues(const TServerReply& r) {
@@ -591,9 +594,15 @@ void TfrmMain::RefreshQuickIssues() {
   quickPending_ = true;
   QPointer<TfrmMain> self(this);
   const int tag = current_;
-  Channel()->PostAsync("8201", body, tag, [self](const TServerReply& r) {
+  auto onIssues = [self](const TServerReply& r) {
     if (self) self->OnQuickIssues(r);
-  });
+  };
+  // The countdown asks again on its next tick while a list is shown, so a
+  // refresh skips when no connection is free; the first fetch of a lottery waits.
+  if (QuickIssues().empty())
+    Channel()->PostAsync("8201", body, tag, onIssues, this);
+  else
+    quickPending_ = Channel()->TryPostAsync("8201", body, tag, onIssues, this);
 }
 
 void TfrmMain::OnQuickIssues(const TServerReply& r) {
@@ -667,16 +676,21 @@ void TfrmMain::RefreshUserInfo(bool announce) {
   QPointer<TfrmMain> self(this);
   Channel()->PostAsync(
       "8224", QString::fromStdString(protocol::commands::Balance(Std(u.userName), Std(u.password))),
-      0, [self](const TServerReply& r) {
+      0,
+      [self](const TServerReply& r) {
         if (self) self->OnBalance(r);
-      });
-  Channel()->PostAsync("8230",
-                       QString::fromStdString(protocol::commands::DayBalance(
-                           Std(u.userName), Std(u.password),
-                           Std(platform::TClock::Instance().Now().toString("yyyy-MM-dd")))),
-                       0, [self](const TServerReply& r) {
-                         if (self) self->OnDayAmount(r);
-                       });
+      },
+      this);
+  Channel()->PostAsync(
+      "8230",
+      QString::fromStdString(protocol::commands::DayBalance(
+          Std(u.userName), Std(u.password),
+          Std(platform::TClock::Instance().Now().toString("yyyy-MM-dd")))),
+      0,
+      [self](const TServerReply& r) {
+        if (self) self->OnDayAmount(r);
+      },
+      this);
   if (announce) platform::ShowInfo(U("您的帐户信息已经刷新完毕，感谢使用！"), this);
 }
 
@@ -695,10 +709,12 @@ void TfrmMain::OnDayAmount(const TServerReply& r) {
 void TfrmMain::RequestNotices() {
   if (!Channel()) return;
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8229", QString::fromStdString(protocol::commands::Notices(true)), 0,
-                       [self](const TServerReply& r) {
-                         if (self) self->OnNotices(r);
-                       });
+  Channel()->PostAsync(
+      "8229", QString::fromStdString(protocol::commands::Notices(true)), 0,
+      [self](const TServerReply& r) {
+        if (self) self->OnNotices(r);
+      },
+      this);
 }
 
 void TfrmMain::OnNotices(const TServerReply& r) {
@@ -721,11 +737,14 @@ void TfrmMain::tmr1Timer() {
   if (!IsLoggedIn() || !Channel()) return;
   const TUserBaseInfo& u = UserBaseInfo();
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync(
+  // A tick skips when every connection is taken; the next one asks again.
+  Channel()->TryPostAsync(
       "8224", QString::fromStdString(protocol::commands::Balance(Std(u.userName), Std(u.password))),
-      0, [self](const TServerReply& r) {
+      0,
+      [self](const TServerReply& r) {
         if (self) self->OnBalance(r);
-      });
+      },
+      this);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
