@@ -35,9 +35,14 @@ class ThreadNotingChannel : public ICommandChannel {
     Note();
     return inner_.SendVerified(code, body, answer);
   }
-  void PostAsync(const QString& code, const QString& body, int tag,
-                 TResultHandler handler) override {
-    inner_.PostAsync(code, body, tag, std::move(handler));  // the pool's own worker posts
+  // The pool's own workers post; the transport records their threads.
+  void PostAsync(const QString& code, const QString& body, int tag, TResultHandler handler,
+                 const QObject* owner) override {
+    inner_.PostAsync(code, body, tag, std::move(handler), owner);
+  }
+  bool TryPostAsync(const QString& code, const QString& body, int tag, TResultHandler handler,
+                    const QObject* owner) override {
+    return inner_.TryPostAsync(code, body, tag, std::move(handler), owner);
   }
   QByteArray FetchVerifyImage() override {
     Note();

@@ -44,7 +44,11 @@ class GatedChannel : public ICommandChannel {
     return answer_;
   }
   bool SendVerified(const QString&, const QString&, QString*) override { return false; }
-  void PostAsync(const QString&, const QString&, int, TResultHandler) override {}
+  void PostAsync(const QString&, const QString&, int, TResultHandler, const QObject*) override {}
+  bool TryPostAsync(const QString&, const QString&, int, TResultHandler,
+                    const QObject*) override {
+    return false;
+  }
   QByteArray FetchVerifyImage() override { return {}; }
 
   void Open() { gate_.release(1000); }
