@@ -15,9 +15,11 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/AppSettings.h"
 #include "app/CommandChannel.h"
+#include "app/Countdown.h"
 #include "app/ImportListener.h"
 #include "app/MachineAddress.h"
 #include "app/StyleSheet.h"
@@ -30,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/MessageBox.h"
+#include "protocol/Commands.h"
 
 namespace app {
 
@@ -94,6 +97,8 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
   issueArea_->SetPreCloseMinutes(1);
   quick_ = false;
 
+  // The timers are members; as children too, tests find them by name.
+  for (QTimer* t : {&TimerChip_, &tmr1_, &tmrServiceTime_}) t->setParent(this);
   TimerChip_.setObjectName("TimerChip");
   TimerChip_.setInterval(1000);
   connect(&TimerChip_, &QTimer::timeout, this, [this] { CountdownTick(false); });
@@ -101,6 +106,10 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
   tmr1_.setInterval(5000);
   connect(&tmr1_, &QTimer::timeout, this, &TfrmMain::tmr1Timer);
   tmr1_.start();
+  tmrServiceTime_.setObjectName("tmrServiceTime");
+  tmrServiceTime_.setInterval(60000);
+  connect(&tmrServiceTime_, &QTimer::timeout, this, &TfrmMain::RefreshServiceTime);
+  tmrServiceTime_.start();
   // The pop-up message check, the start-up report and the 20-second draw
   // refresh get their timers with the parts of the client that fill them.
 }
@@ -398,7 +407,8 @@ void TfrmMain::HandleImportMessage(const QString& text) {
   if (!SelectLottery(lot, true, false)) return;
   UpdateLotteryButtons();
   if (file.isEmpty()) return;
-  pending_ = {lot, QString(), file};
+  // Imported here and now; a hand-over is no pending import, which the next
+  // issue list would import a second time.
   emit importBetFile(lot, file);
 }
 
@@ -436,6 +446,7 @@ void TfrmMain::LoadLottery(int lot) {
   issueArea_->SetLotteryName(settings_->LotteryName(lot));
   quick_ = TLotBuyBase::IsQuickLottery(lot);
   issueArea_->ClearQuickIssues();
+  refetch_.Reset();
   lotInfo_ = TLotInfoSet();
   LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
 }
@@ -549,7 +560,10 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
     return;
   }
   if (!pending_.Empty()) {
-    const int at = cbxIssue_->findText(pending_.issue);
+    // Taken before the question: another issue list arriving while it is asked
+    // finds nothing to import.
+    const TPendingImport taken = std::exchange(pending_, TPendingImport());
+    const int at = cbxIssue_->findText(taken.issue);
     bool go = true;
     if (at >= 0) {
       cbxIssue_->setCurrentIndex(at);
@@ -558,10 +572,12 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
       go =
           platform::AskYesNo(U("合买客户端不支持您要投注的彩票期号，要继续导入投注结果吗？"), this);
     }
-    if (!go) return;
+    if (!go) {
+      if (pending_.Empty()) pending_ = taken;  // "no" keeps it for the next list
+      return;
+    }
     IssueChanged();
-    emit importBetFile(pending_.lotteryType, pending_.fileName);
-    pending_ = {};
+    emit importBetFile(taken.lotteryType, taken.fileName);
   }
   cbxIssue_->setCurrentIndex((current_ == 41 || current_ == 42) ? 0 : cbxIssue_->count() - 1);
   IssueChanged();
@@ -603,12 +619,14 @@ void TfrmMain::RefreshQuickIssues() {
       QString("<trade lottype=\"%1\" playtype=\"%2\" expect=\"%3\" gettype=\"%4\" />")
           .arg(no, "3", QString())
           .arg(1);
-  quickPending_ = true;
   QPointer<TfrmMain> self(this);
   const int tag = current_;
   Channel()->PostAsync("8201", body, tag, [self](const TServerReply& r) {
     if (self) self->OnQuickIssues(r);
   });
+  // Only a request that went out is awaited: a refused one must not stop the
+  // countdown from asking again.
+  quickPending_ = true;
 }
 
 void TfrmMain::OnQuickIssues(const TServerReply& r) {
@@ -622,14 +640,26 @@ void TfrmMain::OnQuickIssues(const TServerReply& r) {
     return;
   }
   issueArea_->SetQuickIssues(current_, std::move(issues));
-  RecomputeTicks();
   CountdownTick(true);
 }
 
 QDateTime TfrmMain::ServiceTimeNow() {
-  // One 8247 answer serves all comparisons of one pass over the issues.
-  const QDateTime t = dm_->FetchServiceTime();
-  return t.isValid() ? t : platform::TClock::Instance().ServiceNow();
+  // The clock offset is kept fresh by tmrServiceTime: asking the service at
+  // each comparison would block the window on the network.
+  return platform::TClock::Instance().ServiceNow();
+}
+
+void TfrmMain::RefreshServiceTime() {
+  if (!Channel()) return;
+  QPointer<TfrmMain> self(this);
+  try {
+    Channel()->PostAsync("8247", QString::fromStdString(protocol::commands::ServerTime()), 0,
+                         [self](const TServerReply& r) {
+                           if (self && r.success) self->dm_->ApplyOffsets(r.answerXml);
+                         });
+  } catch (const std::runtime_error&) {
+    // No free connection: the offset stays as it is until the next minute.
+  }
 }
 
 void TfrmMain::RecomputeTicks() {
@@ -651,12 +681,22 @@ void TfrmMain::CountdownTick(bool direct) {
   platform::TClock& clock = platform::TClock::Instance();
   lblCurTime_->setText(clock.Now().toString("yyyy-MM-dd HH:mm:ss"));
   if (!quick_) return;
-  const TCountdownStep step = issueArea_->CountdownStep(direct, clock.ServiceNow());
+  const QDateTime now = clock.ServiceNow();
+  // Issues pass their stop time between clicks too.
+  issueArea_->RecomputeTicks(now);
+  const TCountdownStep step = issueArea_->CountdownStep(direct, now);
   if (!step.shown) return;
   if (step.issueChanged) tickCount_ = 0;
   if (step.stopped) return;
   ++tickCount_;
-  if (step.refetch && !quickPending_) RefreshQuickIssues();
+  if (step.refetch && !quickPending_ &&
+      refetch_.Due(QuickIssues()[SelectedQuickIssue()].issue, now)) {
+    try {
+      RefreshQuickIssues();
+    } catch (const std::runtime_error&) {
+      // No free connection: the countdown asks again after the retry interval.
+    }
+  }
   if (current_ == 22402 && tickCount_ == randomDrawCheck_) RefreshDraw();
 }
 
@@ -753,6 +793,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   }
   TimerChip_.stop();
   tmr1_.stop();
+  tmrServiceTime_.stop();
   e->accept();
 }
 

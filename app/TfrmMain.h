@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/Countdown.h"
 #include "app/TDmLot.h"
 #include "app/TfraIssueArea.h"
 
@@ -72,6 +73,8 @@ class TfrmMain : public QMainWindow {
   void CountdownTick(bool direct = false);
   void RecomputeTicks();
   void RefreshQuickIssues();
+  // One asynchronous 8247; its answer refreshes the clock offsets.
+  void RefreshServiceTime();
   void RequestSlowIssues();
   void HandleImportMessage(const QString& text);
 
@@ -119,6 +122,7 @@ class TfrmMain : public QMainWindow {
   int randomDrawCheck_ = 20;
   int ticketSeed_ = 0;
   bool quickPending_ = false;
+  TRefetchPolicy refetch_;
   QStringList notices_;
   TPendingImport pending_;
   TImportListener* importListener_ = nullptr;
@@ -151,6 +155,7 @@ class TfrmMain : public QMainWindow {
 
   QTimer TimerChip_;
   QTimer tmr1_;
+  QTimer tmrServiceTime_;
 };
 
 }  // namespace app
