@@ -19,6 +19,26 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The observer is process-wide and may be swapped while requests run on pool
+// threads: each request takes a copy under the lock and calls it outside.
+std::mutex& ObserverMutex() {
+  static std::mutex m;
+  return m;
+}
+TransportCallObserver& Observer() {
+  static TransportCallObserver o;
+  return o;
+}
+
+void ReportCall() {
+  TransportCallObserver observer;
+  {
+    std::lock_guard lock(ObserverMutex());
+    observer = Observer();
+  }
+  if (observer) observer(std::this_thread::get_id());
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
   return size * count;
@@ -48,6 +68,11 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ulto
 }
 
 }  // namespace
+
+void SetTransportCallObserver(TransportCallObserver observer) {
+  std::lock_guard lock(ObserverMutex());
+  Observer() = std::move(observer);
+}
 
 ProxyDecision ParseSystemProxy(bool proxyEnable, std::string_view proxyServer) {
   ProxyDecision d;
@@ -186,6 +211,7 @@ void TZcHttp::Disconnect() {
 
 bool TZcHttp::Perform(const std::string& url, const std::string* postBody, std::string& body,
                       std::string& error) {
+  ReportCall();
   auto* c = static_cast<CURL*>(curl_);
   Progress progress{timeouts_.read};
   char errbuf[CURL_ERROR_SIZE] = {0};

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace protocol {
+
+// Every request the transport starts is reported with its calling thread (tests, diagnostics).
+using TransportCallObserver = std::function<void(std::thread::id)>;
+void SetTransportCallObserver(TransportCallObserver observer);  // empty = none
 
 struct HttpTimeouts {
   std::chrono::milliseconds read{60000};  // silence allowed while waiting for bytes

@@ -147,5 +147,36 @@ TEST(TZcHttp, ClientsOfOneCookieStoreShareCookies) {
   EXPECT_EQ(svc.Seen().at(1).cookie, "sess=abc");
 }
 
+// Other layers prove that no request runs on their user-interface thread by
+// watching this report, so every kind of request must pass through it, also
+// the failing ones.
+TEST(TZcHttp, EveryRequestIsReportedWithItsThread) {
+  FakeService svc;
+  std::mutex mutex;
+  std::vector<std::thread::id> calls;
+  SetTransportCallObserver([&](std::thread::id id) {
+    std::lock_guard lock(mutex);
+    calls.push_back(id);
+  });
+  std::string body;
+  TZcHttp http;
+  EXPECT_TRUE(http.PostForm(svc.Url(), {"a=b"}, body));
+  http.Get(svc.Url("/client/yzm.yzm"), body);
+  EXPECT_FALSE(HttpTryGetText(svc.Url("/missing"), body));
+  std::thread::id worker;
+  std::thread([&] {
+    worker = std::this_thread::get_id();
+    TZcHttp other;
+    std::string b;
+    other.PostForm(svc.Url(), {"a=b"}, b);
+  }).join();
+  SetTransportCallObserver(nullptr);
+  EXPECT_TRUE(http.PostForm(svc.Url(), {"a=b"}, body));  // no longer reported
+  const std::vector<std::thread::id> expected = {std::this_thread::get_id(),
+                                                 std::this_thread::get_id(),
+                                                 std::this_thread::get_id(), worker};
+  EXPECT_EQ(calls, expected);
+}
+
 }  // namespace
 }  // namespace protocol
