@@ -226,9 +226,11 @@ int TfraIssueArea::RecomputeTicks(const QDateTime& now) {
     const bool open = now < StopTime(quickIssues_[i]);
     const bool keep = open && it->checkState(0) == Qt::Checked;
     it->setCheckState(0, keep ? Qt::Checked : Qt::Unchecked);
-    // An issue past its stop time can no longer be ticked at all.
-    it->setFlags(open ? it->flags() | Qt::ItemIsUserCheckable
-                      : it->flags() & ~Qt::ItemIsUserCheckable);
+    // An issue past its stop time can no longer be ticked at all. Flags are
+    // set only when they change: every setting repaints the row, each second.
+    const Qt::ItemFlags flags =
+        open ? it->flags() | Qt::ItemIsUserCheckable : it->flags() & ~Qt::ItemIsUserCheckable;
+    if (flags != it->flags()) it->setFlags(flags);
     if (keep) ++count;
   }
   lblIssueCount_->setText(QString::number(count));
