@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,9 +16,16 @@ class Server;
 
 namespace betsvc {
 
+// Settings of the HTTP face (the command line fills them).
+struct ServerSettings {
+  // A signed command's request body longer than this is not kept: the sender
+  // gets a signed refusal whose errdesc names the cap.
+  size_t maxRequestBytes = size_t{16} << 20;
+};
+
 class Server {
  public:
-  explicit Server(Service& service);
+  explicit Server(Service& service, ServerSettings settings = {});
   ~Server();
 
   // Binds host:port (port 0 picks a free one) and returns the bound port, or -1.
@@ -31,6 +39,7 @@ class Server {
  private:
   void Routes();
   Service& service_;
+  ServerSettings settings_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_, ticker_;
   std::atomic<bool> running_{false};

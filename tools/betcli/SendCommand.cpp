@@ -1,4 +1,6 @@
 // betcli send: one signed command to a service, answer printed line by line.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -15,7 +17,28 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: betcli send --url URL --key-file FILE [--route pooled|plain|verified] CODE BODY\n";
+    "usage: betcli send --url URL --key-file FILE [--route pooled|plain|verified]\n"
+    "                   [--deadline SECONDS] CODE BODY\n";
+
+// A positive number of seconds (fractions allowed), nullopt otherwise.
+std::optional<double> ParseSeconds(const std::string& text) {
+  try {
+    size_t used = 0;
+    double v = std::stod(text, &used);
+    if (used != text.size() || !(v > 0) || v > 86400.0 * 365) return std::nullopt;
+    return v;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// The transport settings of the options: the deadline when one was given.
+protocol::HttpTimeouts TimeoutsOf(const SendOptions& o) {
+  protocol::HttpTimeouts t;
+  if (o.deadlineSeconds > 0)
+    t.deadline = std::chrono::milliseconds(static_cast<int64_t>(o.deadlineSeconds * 1000 + 0.5));
+  return t;
+}
 
 void Print(const protocol::ServerReply& r) {
   std::cout << (r.success ? "1" : "0") << '\n'
@@ -45,7 +68,7 @@ void FillFromAnswer(protocol::ServerReply& r, const std::string& answer) {
 }  // namespace
 
 int BetcliSend(const std::vector<std::string>& args) {
-  std::string url, keyFile, route = "pooled";
+  SendOptions o;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -55,11 +78,20 @@ int BetcliSend(const std::vector<std::string>& args) {
     };
     std::optional<std::string> v;
     if (a == "--url" && (v = value())) {
-      url = *v;
+      o.url = *v;
     } else if (a == "--key-file" && (v = value())) {
-      keyFile = *v;
+      o.keyFile = *v;
     } else if (a == "--route" && (v = value())) {
-      route = *v;
+      o.route = *v;
+    } else if (a == "--deadline" && (v = value())) {
+      auto seconds = ParseSeconds(*v);
+      if (!seconds) {
+        std::cerr << "betcli send: --deadline takes a positive number of seconds, not " << *v
+                  << '\n'
+                  << kUsage;
+        return 2;
+      }
+      o.deadlineSeconds = *seconds;
     } else if (a.starts_with("--")) {
       std::cerr << "betcli send: unknown or incomplete option " << a << '\n' << kUsage;
       return 2;
@@ -67,27 +99,41 @@ int BetcliSend(const std::vector<std::string>& args) {
       positional.push_back(a);
     }
   }
-  if (url.empty() || keyFile.empty() || positional.size() != 2 ||
+  if (positional.size() != 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  o.code = positional[0];
+  o.body = positional[1];
+  return RunSend(o);
+}
+
+int RunSend(const SendOptions& o) {
+  const std::string& url = o.url;
+  const std::string& route = o.route;
+  const std::string& code = o.code;
+  const std::string& body = o.body;
+  if (url.empty() || o.keyFile.empty() || !(o.deadlineSeconds >= 0) ||
       (route != "pooled" && route != "plain" && route != "verified")) {
     std::cerr << kUsage;
     return 2;
   }
-  const std::string& code = positional[0];
-  const std::string& body = positional[1];
 
   protocol::ServerReply reply;
   try {
-    protocol::SigningKey key = protocol::LoadSigningKeyFile(keyFile);
+    protocol::SigningKey key = protocol::LoadSigningKeyFile(o.keyFile);
     if (route == "pooled") {
       protocol::PoolSettings settings;
       settings.serviceUrl = url;
       settings.key = key;
+      settings.timeouts = TimeoutsOf(o);
       protocol::TdgPooler pool(settings);
       reply = pool.SendPooled(code, body);
     } else if (route == "plain") {
       protocol::PoolSettings settings;
       settings.serviceUrl = url;
       settings.key = key;
+      settings.timeouts = TimeoutsOf(o);
       protocol::TdgPooler pool(settings);
       std::string raw;
       if (auto answer = pool.SendPlain(code, body, &raw)) {
@@ -97,10 +143,11 @@ int BetcliSend(const std::vector<std::string>& args) {
         reply.success = reply.errCode == "0000";
       }
     } else {
-      protocol::TZcHttp http;
+      protocol::TZcHttp http(TimeoutsOf(o));
       http.SetEncodeParams(false);
       std::string raw, answer;
       bool ok = protocol::VerifiedExchange(http, url, key, code, body, answer, &raw);
+      if (!http.LastError().empty()) std::cerr << "betcli send: " << http.LastError() << '\n';
       if (!raw.empty()) {
         reply.delivered = true;
         reply.outerErrCode = OuterErrCode(raw);
