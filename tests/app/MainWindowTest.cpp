@@ -17,6 +17,7 @@
 
 #include "FakeChannel.h"
 #include "app/AppSettings.h"
+#include "app/Countdown.h"
 #include "app/ImportListener.h"
 #include "app/TDmLot.h"
 #include "app/TUserBaseInfo.h"
@@ -272,6 +273,31 @@ class MainWindowTest : public QObject {
     clock.SetNow(At(10, 32, 0));
     w->CountdownTick();
     QCOMPARE(channel_.SentOf("8201").size(), 5);
+  }
+
+  // The refetch policy on its own: one step after another, each with the
+  // reason for its answer.
+  void refetchPolicySteps() {
+    struct Step {
+      int issue;
+      int second;  // service time, seconds after 10:00:00
+      bool due;
+      const char* reason;
+    };
+    const Step steps[] = {
+        {1, 0, true, "the first closed issue is asked for at once"},
+        {1, 0, false, "the answer repeats the list: not again at once"},
+        {1, 29, false, "still inside the retry interval"},
+        {1, 30, true, "the retry interval is over"},
+        {1, 31, false, "the retry interval starts afresh"},
+        {2, 32, true, "another issue closed: asked for at once"},
+        {2, 10, true, "the clock was set back: no waiting for it to catch up"},
+    };
+    TRefetchPolicy policy;
+    for (const Step& s : steps)
+      QVERIFY2(policy.Due(s.issue, At(10, 0, 0).addSecs(s.second)) == s.due, s.reason);
+    policy.Reset();
+    QVERIFY2(policy.Due(2, At(10, 0, 40)), "a new lottery starts afresh");
   }
 
   // No free connection when the countdown asks for the list: the step skips
