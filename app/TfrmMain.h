@@ -65,6 +65,9 @@ class TfrmMain : public QMainWindow {
   int FirstOpenIssue();
   int FirstUnclosedIssue();
   bool ShowIssueDeadlines(const QString& issue);
+  // The sale deadlines of the selected slow issue, kept by ShowIssueDeadlines
+  // for the purchase checks.
+  const SaleDeadlines& IssueSaleDeadlines() const { return saleDeadlines_; }
   const TPendingImport& PendingImport() const { return pending_; }
   const QStringList& NoticeLines() const { return notices_; }
   QString AppName() const;
@@ -104,6 +107,7 @@ class TfrmMain : public QMainWindow {
   QDateTime ServiceTimeNow();
   void OnSlowIssues(const TServerReply& r);
   void OnQuickIssues(const TServerReply& r);
+  void OnServiceTime(const TServerReply& r);
   void OnBalance(const TServerReply& r);
   void OnDayAmount(const TServerReply& r);
   void OnNotices(const TServerReply& r);
@@ -124,6 +128,7 @@ class TfrmMain : public QMainWindow {
   bool quickPending_ = false;
   TRefetchPolicy refetch_;
   QStringList notices_;
+  SaleDeadlines saleDeadlines_;
   TPendingImport pending_;
   TImportListener* importListener_ = nullptr;
 
