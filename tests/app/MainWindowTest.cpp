@@ -13,7 +13,6 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QTreeWidget>
-#include <stdexcept>
 
 #include "FakeChannel.h"
 #include "app/AppSettings.h"
@@ -87,20 +86,6 @@ QString TimeAnswer(const QDateTime& serviceWall) {
       .arg(serviceWall.toString("yyyy-MM-dd HH:mm:ss"))
       .arg(secs);
 }
-
-// A pool with no free connection for the issue list, as many times as told.
-class BusyChannel : public FakeChannel {
- public:
-  int busyIssueLists = 0;
-  void PostAsync(const QString& code, const QString& body, int tag,
-                 app::TResultHandler handler) override {
-    if (code == "8201" && busyIssueLists > 0) {
-      --busyIssueLists;
-      throw std::runtime_error("no free connection");
-    }
-    FakeChannel::PostAsync(code, body, tag, std::move(handler));
-  }
-};
 
 }  // namespace
 
@@ -303,23 +288,26 @@ class MainWindowTest : public QObject {
   }
 
   // No free connection when the countdown asks for the list: the step skips
-  // quietly and a later one asks again.
+  // quietly, nothing stays awaited, and the step after the retry interval asks.
   void aBusyPoolDelaysTheRefetch() {
-    BusyChannel busy;
-    busy.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 1)));
-    busy.MakeSticky("8201");
-    SetChannel(&busy);
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 1)));
+    channel_.MakeSticky("8201");
     platform::TClock& clock = platform::TClock::Instance();
     clock.SetNow(At(10, 1, 0));
     Window w(this);
-    busy.busyIssueLists = 1;
     Pump();
+    channel_.SetBusy(true);
     clock.SetNow(At(10, 2, 0));  // the official close: asking again is refused
     w->CountdownTick();
-    QCOMPARE(busy.SentOf("8201").size(), 1);
-    clock.Advance(30000);
+    QCOMPARE(channel_.SentOf("8201").size(), 1);
+    QCOMPARE(channel_.BusyRefusals(), 1);
+    channel_.SetBusy(false);
+    clock.Advance(29000);
     w->CountdownTick();
-    QCOMPARE(busy.SentOf("8201").size(), 2);
+    QCOMPARE(channel_.SentOf("8201").size(), 1);
+    clock.Advance(1000);
+    w->CountdownTick();
+    QCOMPARE(channel_.SentOf("8201").size(), 2);
   }
 
   // Filling and colouring the quick list is no click: it must not come back
