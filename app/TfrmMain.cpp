@@ -29,6 +29,7 @@
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
+#include "app/Version.h"
 #include "engine/LotInfoFile.h"
 #include "engine/TLotBuyBase.h"
 #include "platform/BusyCursor.h"
@@ -42,7 +43,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kVersion = "8.40";
+const char* const kVersion = kClientVersion;
 const char* const kCaptionQuick = "第               期 投注 截止还有";
 const char* const kCaptionSlow = "第               期 投注 截止时间";
 const char* const kCaptionAfter = "距               期 开奖时间 还有";

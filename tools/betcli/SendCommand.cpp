@@ -1,4 +1,5 @@
 // betcli send: one signed command to a service, answer printed line by line.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -13,9 +14,6 @@
 #include "protocol/TdgXml.h"
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: betcli send --url URL --key-file FILE [--route pooled|plain|verified] CODE BODY\n";
 
 void Print(const protocol::ServerReply& r) {
   std::cout << (r.success ? "1" : "0") << '\n'
@@ -44,36 +42,49 @@ void FillFromAnswer(protocol::ServerReply& r, const std::string& answer) {
 
 }  // namespace
 
+void AddSendOptions(CLI::App& app, SendOptions& o) {
+  CLI::App* sub = app.add_subcommand(
+      "send", "send one signed command to a service and print the answer's five lines");
+  sub->set_help_flag("--help", "print this command's help and exit");
+  sub->add_option("--url", o.url, "the service's form-post address")->required()->type_name("URL");
+  sub->add_option("--key-file", o.keyFile, "the signing key file (readable by its owner only)")
+      ->required()
+      ->type_name("FILE");
+  sub->add_option("--route", o.route, "the route: pooled (default), plain or verified")
+      ->check(CLI::IsMember({"pooled", "plain", "verified"}))
+      ->type_name("ROUTE");
+  sub->add_option("--deadline", o.deadlineSeconds,
+                  "give up on the exchange after this many seconds (default 120)")
+      ->check(CLI::Range(1, 86400))
+      ->type_name("SECONDS");
+  sub->add_option("CODE", o.code, "the four-digit command code")->required();
+  sub->add_option("BODY", o.body, "the command's body elements")->required();
+}
+
 int BetcliSend(const std::vector<std::string>& args) {
-  std::string url, keyFile, route = "pooled";
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    std::optional<std::string> v;
-    if (a == "--url" && (v = value())) {
-      url = *v;
-    } else if (a == "--key-file" && (v = value())) {
-      keyFile = *v;
-    } else if (a == "--route" && (v = value())) {
-      route = *v;
-    } else if (a.starts_with("--")) {
-      std::cerr << "betcli send: unknown or incomplete option " << a << '\n' << kUsage;
-      return 2;
-    } else {
-      positional.push_back(a);
-    }
-  }
-  if (url.empty() || keyFile.empty() || positional.size() != 2 ||
-      (route != "pooled" && route != "plain" && route != "verified")) {
-    std::cerr << kUsage;
+  CLI::App app("betcli", "betcli");
+  SendOptions o;
+  AddSendOptions(app, o);
+  std::vector<std::string> words = {"send"};
+  words.insert(words.end(), args.begin(), args.end());
+  // CLI11 takes the words last first.
+  std::vector<std::string> reversed(words.rbegin(), words.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::cerr << "betcli send: " << e.what() << "; betcli send --help\n";
     return 2;
   }
-  const std::string& code = positional[0];
-  const std::string& body = positional[1];
+  return RunSend(o);
+}
+
+int RunSend(const SendOptions& o) {
+  const std::string& url = o.url;
+  const std::string& keyFile = o.keyFile;
+  const std::string& route = o.route;
+  const std::string& code = o.code;
+  const std::string& body = o.body;
 
   protocol::ServerReply reply;
   try {
