@@ -83,6 +83,10 @@ class BetsvcMainTest : public ::testing::Test {
       while (read(out[0], &c, 1) == 1) {
         r.out += c;
         if (c == '\n' && r.out.rfind("http://", 0) == 0) {
+          // The address is printed before the service listens, and a stop
+          // that comes before it does is lost: first wait for an answer.
+          httplib::Client probe("127.0.0.1", std::stoi(r.out.substr(r.out.rfind(':') + 1)));
+          for (int i = 0; i < 100 && !probe.Get("/"); ++i) usleep(50000);
           if (whileServing) whileServing(r.out);
           kill(pid, SIGTERM);
           break;

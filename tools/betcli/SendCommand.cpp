@@ -50,12 +50,13 @@ void AddSendOptions(CLI::App& app, SendOptions& o) {
   sub->add_option("--key-file", o.keyFile, "the signing key file (readable by its owner only)")
       ->required()
       ->type_name("FILE");
+  // The checks' own descriptions are left out: the help line says it in words.
   sub->add_option("--route", o.route, "the route: pooled (default), plain or verified")
-      ->check(CLI::IsMember({"pooled", "plain", "verified"}))
+      ->check(CLI::IsMember({"pooled", "plain", "verified"}).description(""))
       ->type_name("ROUTE");
   sub->add_option("--deadline", o.deadlineSeconds,
-                  "give up on the exchange after this many seconds (default 120)")
-      ->check(CLI::Range(1, 86400))
+                  "give up on the exchange after this many seconds, 1 to 86400 (default 120)")
+      ->check(CLI::Range(1, 86400).description(""))
       ->type_name("SECONDS");
   sub->add_option("CODE", o.code, "the four-digit command code")->required();
   sub->add_option("BODY", o.body, "the command's body elements")->required();

@@ -312,8 +312,10 @@ TEST_F(BetcliTest, HelpShowsEveryCommandAndOptionWithAnExplanation) {
     for (const char* word : c.words)
       EXPECT_TRUE(Explains(help.out, word)) << c.command << " " << word << "\n" << help.out;
   }
-  // --help anywhere on a command's line answers, even beside what is missing.
-  EXPECT_EQ(Run({"split", "--help", "--lottery"}).status, 0);
+  // --help answers even where the line lacks what the command needs.
+  const Result partial = Run({"split", kOdds, "--help"});
+  EXPECT_EQ(partial.status, 0);
+  EXPECT_NE(partial.out.find("--lottery"), std::string::npos);
 }
 
 TEST_F(BetcliTest, VersionIsPrintedOnStandardOutput) {
