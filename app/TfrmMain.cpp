@@ -2,30 +2,25 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenuBar>
-#include <QNetworkInterface>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/AppSettings.h"
 #include "app/CommandChannel.h"
-#include "app/Countdown.h"
+#include "app/ImportListener.h"
+#include "app/MachineAddress.h"
+#include "app/StyleSheet.h"
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
@@ -44,14 +39,9 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kVersion = kClientVersion;
-const char* const kCaptionQuick = "第               期 投注 截止还有";
-const char* const kCaptionSlow = "第               期 投注 截止时间";
-const char* const kCaptionAfter = "距               期 开奖时间 还有";
 const char* const kNotSupported = "对不起，系统当前不支持该彩票玩法！";
 
 std::function<int(const QString&, const QString&)> g_loginRunner;
-
-QColor FromBgr(int bgr) { return QColor(bgr & 255, (bgr >> 8) & 255, (bgr >> 16) & 255); }
 
 // The amount in the first "money" attribute of an answer, read past the
 // currency sign and the thousands separators.
@@ -84,10 +74,6 @@ int DrawPageOf(int lot) {
   }
 }
 
-QString IssueDisplayText(int lot, int issue) {
-  return QString::fromStdString(TLotBuyBase::IssueDisplayText(lot, issue));
-}
-
 void TfrmMain::SetLoginRunner(std::function<int(const QString&, const QString&)> runner) {
   g_loginRunner = std::move(runner);
 }
@@ -101,12 +87,12 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
     setWindowIcon(QIcon(icon));
     QApplication::setWindowIcon(QIcon(icon));
   }
-  TakeMachineAddresses();
+  TMachineAddressProbe::TakeInto(UserBaseInfo());
   BuildUi();
   auto* rng = QRandomGenerator::global();
   randomDrawCheck_ = 20 + static_cast<int>(rng->bounded(260));
   ticketSeed_ = static_cast<int>(rng->bounded(100000));
-  preClose_ = 1;
+  issueArea_->SetPreCloseMinutes(1);
   quick_ = false;
 
   TimerChip_.setObjectName("TimerChip");
@@ -116,61 +102,18 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
   tmr1_.setInterval(5000);
   connect(&tmr1_, &QTimer::timeout, this, &TfrmMain::tmr1Timer);
   tmr1_.start();
-  TimerLoop_.setObjectName("TimerLoop");
-  TimerLoop_.setInterval(5000);
-  connect(&TimerLoop_, &QTimer::timeout, this, &TfrmMain::TimerLoopTimer);
-  TimerOnce_.setObjectName("TimerOnce");
-  TimerOnce_.setInterval(2000);
-  connect(&TimerOnce_, &QTimer::timeout, this, &TfrmMain::TimerOnceTimer);
-  TimerKaiJiang_.setObjectName("TimerKaiJiang");
-  TimerKaiJiang_.setInterval(20000);
-  connect(&TimerKaiJiang_, &QTimer::timeout, this, &TfrmMain::RefreshDraw);
+  // The pop-up message check, the start-up report and the 20-second draw
+  // refresh get their timers with the parts of the client that fill them.
 }
 
 TfrmMain::~TfrmMain() = default;
-
-void TfrmMain::TakeMachineAddresses() {
-  // The local address is the last IPv4 address of the host; the machine address
-  // the hardware address of the first adapter that has one.
-  QString ip;
-  for (const QHostAddress& a : QNetworkInterface::allAddresses())
-    if (a.protocol() == QAbstractSocket::IPv4Protocol) ip = a.toString();
-  UserBaseInfo().localAddress = ip;
-  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-    QString mac = i.hardwareAddress().remove(':').toUpper();
-    if (mac.size() == 12 && mac != "000000000000") {
-      UserBaseInfo().machineAddress = mac;
-      break;
-    }
-  }
-}
 
 QString TfrmMain::AppName() const { return settings_->AppName(); }
 
 // ---------------------------------------------------------------- layout
 
 void TfrmMain::BuildUi() {
-  setStyleSheet(
-      "QMainWindow{background:#f4efe6;}"
-      "#pnlHeader{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #b3201f,stop:1 #7e1212);}"
-      "#pnlHeader QLabel{color:#fff6e0;}"
-      "#lblAppTitle{font-size:22px;font-weight:bold;}"
-      "#pnlLotBar{background:#fffaf0;border-bottom:1px solid #d8c8a8;}"
-      "#pnlLotBar QPushButton{min-width:84px;min-height:28px;border:1px solid #c9a97a;"
-      "border-radius:4px;background:#fff;color:#5a3a10;font-weight:bold;padding:0 8px;}"
-      "#pnlLotBar QPushButton:checked{background:#b3201f;color:#fff;border-color:#7e1212;}"
-      "#pnlIssue,#pnlChipHost,#pnlChipList{background:#fff;border:1px solid #d8c8a8;"
-      "border-radius:6px;}"
-      "#lblLotName{font-size:18px;font-weight:bold;color:#7e1212;}"
-      "#lblIssueCaption{font-size:16px;color:#333;}"
-      "#lblIssue{color:#b3201f;}"
-      "#ledQuickEndTime{background:#111;color:#ff3b30;font-family:'DejaVu Sans Mono',monospace;"
-      "font-size:26px;font-weight:bold;border-radius:4px;padding:2px 6px;}"
-      "#pnlStopSale{background:#888;color:#fff;font-size:20px;font-weight:bold;"
-      "border-radius:4px;}"
-      "#msAd{color:#7e1212;background:#fff3d6;border:1px solid #e8c98a;border-radius:4px;"
-      "padding:4px 8px;}"
-      "#lblPlaceholder{color:#a0927a;font-size:16px;}");
+  setStyleSheet(ClientStyleSheet());
 
   auto* central = new QWidget(this);
   auto* v = new QVBoxLayout(central);
@@ -182,7 +125,12 @@ void TfrmMain::BuildUi() {
   auto* body = new QHBoxLayout;
   body->setContentsMargins(10, 10, 10, 6);
   body->setSpacing(10);
-  body->addWidget(BuildIssuePanel(), 0);
+  issueArea_ = new TfraIssueArea(this);
+  lblSlowEndTime_ = issueArea_->SlowEndTimeLabel();
+  cbxIssue_ = issueArea_->IssueCombo();
+  connect(issueArea_, &TfraIssueArea::slowIssueChanged, this, [this] { IssueChanged(); });
+  connect(issueArea_, &TfraIssueArea::tickClicked, this, [this] { RecomputeTicks(); });
+  body->addWidget(issueArea_, 0);
   body->addWidget(BuildCenter(), 1);
   v->addLayout(body, 1);
 
@@ -261,9 +209,6 @@ QWidget* TfrmMain::BuildHeader() {
 
   btnUserLogin_ = new QPushButton(U("登录"), header);
   btnUserLogin_->setObjectName("btnUserLogin");
-  btnUserLogin_->setStyleSheet(
-      "QPushButton{color:#7e1212;background:#fff6e0;border-radius:4px;padding:4px 14px;"
-      "font-weight:bold;}");
   connect(btnUserLogin_, &QPushButton::clicked, this, [this] {
     if (IsLoggedIn())
       RefreshUserInfo(true);
@@ -306,7 +251,6 @@ QWidget* TfrmMain::BuildLotteryBar() {
   cbxLotType2_->setObjectName("cbxLotType2");
   cbxLotType2_->setFixedWidth(1);
   cbxLotType2_->view()->setMinimumWidth(170);
-  cbxLotType2_->setStyleSheet("QComboBox{border:none;background:transparent;}");
   h->addWidget(cbxLotType2_);
   connect(btnLotOther_, &QPushButton::clicked, this, [this] {
     UpdateLotteryButtons();
@@ -330,107 +274,6 @@ QWidget* TfrmMain::BuildLotteryBar() {
     UpdateLotteryButtons();
   });
   return bar;
-}
-
-QWidget* TfrmMain::BuildIssuePanel() {
-  auto* panel = new QFrame(this);
-  panel->setObjectName("pnlIssue");
-  panel->setFixedWidth(340);
-  auto* v = new QVBoxLayout(panel);
-  v->setContentsMargins(12, 10, 12, 10);
-  v->setSpacing(8);
-
-  lblLotName_ = new QLabel(panel);
-  lblLotName_->setObjectName("lblLotName");
-  v->addWidget(lblLotName_);
-
-  lblIssueCaption_ = new QLabel(U(kCaptionQuick), panel);
-  lblIssueCaption_->setObjectName("lblIssueCaption");
-  lblIssueCaption_->setMinimumHeight(24);
-  lblIssue_ = new QLabel(lblIssueCaption_);
-  lblIssue_->setObjectName("lblIssue");
-  lblIssue_->setAlignment(Qt::AlignCenter);
-  v->addWidget(lblIssueCaption_);
-
-  auto* ledRow = new QHBoxLayout;
-  ledQuickEndTime_ = new QLabel("00:00:00", panel);
-  ledQuickEndTime_->setObjectName("ledQuickEndTime");
-  ledQuickEndTime_->setAlignment(Qt::AlignCenter);
-  ledQuickEndTime_->setFixedSize(144, 42);
-  lblSeconds_ = new QLabel(U("秒 "), panel);
-  lblSeconds_->setObjectName("lblSeconds");
-  lblSeconds_->setVisible(false);
-  pnlStopSale_ = new QLabel(U("已  停  售"), panel);
-  pnlStopSale_->setObjectName("pnlStopSale");
-  pnlStopSale_->setAlignment(Qt::AlignCenter);
-  pnlStopSale_->setFixedSize(144, 42);
-  pnlStopSale_->setVisible(false);
-  lblSlowEndTime_ = new QLabel(panel);
-  lblSlowEndTime_->setObjectName("lblSlowEndTime");
-  lblSlowEndTime_->setStyleSheet("font-size:18px;font-weight:bold;color:#b3201f;");
-  ledRow->addWidget(ledQuickEndTime_);
-  ledRow->addWidget(lblSeconds_);
-  ledRow->addWidget(pnlStopSale_);
-  ledRow->addWidget(lblSlowEndTime_);
-  ledRow->addStretch();
-  v->addLayout(ledRow);
-
-  pnlSlowIssue_ = new QFrame(panel);
-  pnlSlowIssue_->setObjectName("pnlSlowIssue");
-  auto* slow = new QHBoxLayout(pnlSlowIssue_);
-  slow->setContentsMargins(0, 0, 0, 0);
-  slow->addWidget(new QLabel(U("投注期号："), pnlSlowIssue_));
-  cbxIssue_ = new QComboBox(pnlSlowIssue_);
-  cbxIssue_->setObjectName("cbxIssue");
-  cbxIssue_->setMinimumWidth(140);
-  slow->addWidget(cbxIssue_);
-  slow->addStretch();
-  chkZhuiJia_ = new QCheckBox(U("追加投注"), pnlSlowIssue_);
-  chkZhuiJia_->setObjectName("chkZhuiJia");
-  slow->addWidget(chkZhuiJia_);
-  v->addWidget(pnlSlowIssue_);
-  connect(cbxIssue_, &QComboBox::currentIndexChanged, this, [this] { IssueChanged(); });
-
-  lvwIssueQuick_ = new QTreeWidget(panel);
-  lvwIssueQuick_->setObjectName("lvwIssueQuick");
-  lvwIssueQuick_->setColumnCount(3);
-  lvwIssueQuick_->setHeaderLabels({U("选"), U("彩票期号"), U("开奖时间")});
-  lvwIssueQuick_->setHeaderHidden(true);
-  lvwIssueQuick_->setRootIsDecorated(false);
-  lvwIssueQuick_->setUniformRowHeights(true);
-  lvwIssueQuick_->header()->setStretchLastSection(true);
-  lvwIssueQuick_->setColumnWidth(0, 34);
-  lvwIssueQuick_->setColumnWidth(1, 150);
-  connect(lvwIssueQuick_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-    if (!fillingList_ && column == 0) RecomputeTicks();
-  });
-  v->addWidget(lvwIssueQuick_, 1);
-  // Takes the list's room for slow lotteries, so their few lines stay together.
-  pnlSlowFill_ = new QWidget(panel);
-  pnlSlowFill_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  v->addWidget(pnlSlowFill_, 1);
-
-  auto* countRow = new QHBoxLayout;
-  countRow->addWidget(new QLabel(U("已选期数："), panel));
-  lblIssueCount_ = new QLabel("0", panel);
-  lblIssueCount_->setObjectName("lblIssueCount");
-  countRow->addWidget(lblIssueCount_);
-  countRow->addStretch();
-  v->addLayout(countRow);
-
-  tabKj_ = new QTabWidget(panel);
-  tabKj_->setObjectName("tabKj");
-  tabKj_->tabBar()->setVisible(false);
-  for (const char* name : {"tabKjSsc", "tabKjOddZc", "tabKjSlow"}) {
-    auto* page = new QLabel(U("开奖信息"), tabKj_);
-    page->setObjectName(name);
-    page->setAlignment(Qt::AlignCenter);
-    page->setStyleSheet("color:#a0927a;");
-    tabKj_->addTab(page, name);
-  }
-  tabKj_->setFixedHeight(110);
-  v->addWidget(tabKj_);
-  return panel;
 }
 
 QWidget* TfrmMain::BuildCenter() {
@@ -541,38 +384,15 @@ void TfrmMain::HandleCommandLineImport() {
 }
 
 bool TfrmMain::ListenForImports(const QString& serverName) {
-  importServer_ = new QLocalServer(this);
-  // Only processes of the same user may hand over a file.
-  importServer_->setSocketOptions(QLocalServer::UserAccessOption);
-  QLocalServer::removeServer(serverName);
-  if (!importServer_->listen(serverName)) return false;
-  connect(importServer_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* s = importServer_->nextPendingConnection()) {
-      connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-      connect(s, &QLocalSocket::readyRead, this, [this, s] {
-        if (!s->canReadLine() && s->bytesAvailable() < 4096) return;
-        const QString text = QString::fromUtf8(s->readLine(4096)).trimmed();
-        HandleImportMessage(text);
-        s->write("2\n");
-        s->flush();
-      });
-    }
-  });
-  return true;
+  importListener_ = new TImportListener(this);
+  connect(importListener_, &TImportListener::handedOver, this, &TfrmMain::HandleImportMessage);
+  return importListener_->Listen(serverName);
 }
 
 void TfrmMain::HandleImportMessage(const QString& text) {
-  int lot = 0;
-  QString file;
-  for (const QString& pair : text.split(';', Qt::SkipEmptyParts)) {
-    const int eq = pair.indexOf('=');
-    if (eq < 0) continue;
-    const QString key = pair.left(eq).trimmed();
-    const QString value = pair.mid(eq + 1).trimmed();
-    if (key == "lotid") lot = value.toInt();
-    if (key == "filename") file = value;
-  }
-  if (lot == 3528) lot = 23528;
+  const THandOver handOver = ParseHandOver(text);
+  const int lot = handOver.lotteryType;
+  const QString& file = handOver.fileName;
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
@@ -596,7 +416,6 @@ bool TfrmMain::DoLogin(const QString& user, const QString& password) {
   btnUserLogin_->setText(U("刷新"));
   RefreshUserInfo();
   if (current_ > 0) SelectLottery(current_, false, true);
-  TimerLoop_.start();
   RequestNotices();
   return true;
 }
@@ -615,24 +434,21 @@ void TfrmMain::LoadLottery(int lot) {
   comboLottery_ = lot;
   const int i = cbxLotType_->findData(lot);
   if (i >= 0) cbxLotType_->setCurrentIndex(i);
-  lblLotName_->setText(settings_->LotteryName(lot));
+  issueArea_->SetLotteryName(settings_->LotteryName(lot));
   quick_ = TLotBuyBase::IsQuickLottery(lot);
-  selectedQuick_ = -1;
-  quickIssues_.clear();
+  issueArea_->ClearQuickIssues();
   lotInfo_ = TLotInfoSet();
   LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
 }
 
 void TfrmMain::ShowIssueArea(int lot) {
-  tabKj_->setCurrentIndex(DrawPageOf(lot));
+  issueArea_->ShowDrawPage(DrawPageOf(lot));
   LayoutIssueArea();
-  pnlSlowIssue_->setVisible(!quick_);
   if (quick_) {
     RefreshQuickIssues();
   } else {
     RequestSlowIssues();
-    lblSeconds_->setVisible(false);
-    pnlStopSale_->setVisible(false);
+    issueArea_->HideQuickState();
   }
 }
 
@@ -657,38 +473,13 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
   if (force || lot != comboLottery_) {
     current_ = lot;
     platform::TBusyCursor busy;
-    if (lot != comboLottery_) {
-      LoadLottery(lot);
-      lvwIssueQuick_->clear();
-    }
+    if (lot != comboLottery_) LoadLottery(lot);
     ShowIssueArea(lot);
     if (quick_ && lot == 22402) RefreshDraw();
     RefreshDraw();
     UpdateLotteryButtons();
   }
   return true;
-}
-
-void TfrmMain::SetIssueText(const QString& text) {
-  lblIssue_->setText(text);
-  FitIssueLabel();
-}
-
-void TfrmMain::FitIssueLabel() {
-  // The issue sits in the blanks of the caption, right after its first
-  // character; a long issue number gets a smaller font rather than being cut.
-  lblIssueCaption_->ensurePolished();
-  const QFontMetrics fm(lblIssueCaption_->font());
-  const int x = fm.horizontalAdvance(lblIssueCaption_->text().left(1)) + 1;
-  const int w = fm.horizontalAdvance(lblIssueCaption_->text().mid(1, 15)) - 2;
-  QFont f = lblIssueCaption_->font();
-  f.setBold(true);
-  for (int px = 16; px >= 9; --px) {
-    f.setPixelSize(px);
-    if (QFontMetrics(f).horizontalAdvance(lblIssue_->text()) <= w) break;
-  }
-  lblIssue_->setFont(f);
-  lblIssue_->setGeometry(x, 0, w, lblIssueCaption_->height());
 }
 
 void TfrmMain::UpdateLotteryButtons() {
@@ -708,20 +499,10 @@ void TfrmMain::UpdateLotteryButtons() {
 }
 
 void TfrmMain::LayoutIssueArea() {
-  ledQuickEndTime_->setVisible(quick_);
-  lvwIssueQuick_->setVisible(quick_);
-  pnlSlowFill_->setVisible(!quick_);
-  lblSlowEndTime_->setVisible(!quick_);
-  pnlSlowIssue_->setVisible(!quick_);
-  lblIssueCaption_->setText(U(quick_ ? kCaptionQuick : kCaptionSlow));
-  // lblIssue sits in the blanks of the caption, right after its first character.
-  FitIssueLabel();
+  issueArea_->LayOut(current_, quick_);
   if (quick_) {
-    preClose_ = settings_->PreEndMinutes(current_);
+    issueArea_->SetPreCloseMinutes(settings_->PreEndMinutes(current_));
     RecomputeTicks();
-  } else {
-    lblIssueCount_->setText("1");
-    chkZhuiJia_->setVisible(current_ == 23529);
   }
   static const int kSyndicate[] = {11, 16, 18, 19, 41, 42};
   bool syndicate = false;
@@ -764,7 +545,7 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
   cbxIssue_->clear();
   cbxIssue_->addItems(issues);
   if (cbxIssue_->count() == 0) {
-    lblIssue_->clear();
+    issueArea_->SetIssueText(QString());
     lblSlowEndTime_->clear();
     return;
   }
@@ -788,7 +569,7 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
 }
 
 void TfrmMain::IssueChanged() {
-  SetIssueText(cbxIssue_->currentText());
+  issueArea_->SetIssueText(cbxIssue_->currentText());
   ShowIssueDeadlines(cbxIssue_->currentText());
 }
 
@@ -841,29 +622,9 @@ void TfrmMain::OnQuickIssues(const TServerReply& r) {
     platform::ShowError(QString::fromUtf8(e.what()), this);
     return;
   }
-  quickIssues_ = std::move(issues);
-  FillQuickIssueList();
-  CountdownTick(true);
-}
-
-void TfrmMain::FillQuickIssueList() {
-  QSet<int> ticked;
-  for (int i = 0; i < lvwIssueQuick_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* it = lvwIssueQuick_->topLevelItem(i);
-    if (it->checkState(0) == Qt::Checked) ticked << it->data(1, Qt::UserRole).toInt();
-  }
-  fillingList_ = true;
-  lvwIssueQuick_->clear();
-  for (const TBaseIssueRec& rec : quickIssues_) {
-    auto* it = new QTreeWidgetItem(lvwIssueQuick_);
-    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-    it->setCheckState(0, ticked.contains(rec.issue) ? Qt::Checked : Qt::Unchecked);
-    it->setText(1, IssueDisplayText(current_, rec.issue));
-    it->setData(1, Qt::UserRole, rec.issue);
-    it->setText(2, FromTimePoint(rec.endTime).toString("HH:mm"));
-  }
-  fillingList_ = false;
+  issueArea_->SetQuickIssues(current_, std::move(issues));
   RecomputeTicks();
+  CountdownTick(true);
 }
 
 QDateTime TfrmMain::ServiceTimeNow() {
@@ -874,95 +635,29 @@ QDateTime TfrmMain::ServiceTimeNow() {
 
 void TfrmMain::RecomputeTicks() {
   if (!quick_) return;
-  const QDateTime now = ServiceTimeNow();
-  int count = 0;
-  fillingList_ = true;
-  for (int i = 0; i < lvwIssueQuick_->topLevelItemCount() && i < int(quickIssues_.size()); ++i) {
-    QTreeWidgetItem* it = lvwIssueQuick_->topLevelItem(i);
-    const QDateTime stop = FromTimePoint(quickIssues_[i].endTime).addSecs(-60LL * preClose_);
-    const bool keep = it->checkState(0) == Qt::Checked && now < stop;
-    it->setCheckState(0, keep ? Qt::Checked : Qt::Unchecked);
-    if (keep) ++count;
-  }
-  fillingList_ = false;
-  lblIssueCount_->setText(QString::number(count));
-  ColourQuickRows(now);
-}
-
-void TfrmMain::ColourQuickRows(const QDateTime& now) {
-  for (int i = 0; i < lvwIssueQuick_->topLevelItemCount() && i < int(quickIssues_.size()); ++i) {
-    QTreeWidgetItem* it = lvwIssueQuick_->topLevelItem(i);
-    const QDateTime stop = FromTimePoint(quickIssues_[i].endTime).addSecs(-60LL * preClose_);
-    int bgr = 8947848;
-    if (stop > now) bgr = it->checkState(0) == Qt::Checked ? 2237098 : 8921634;
-    for (int c = 0; c < 3; ++c) it->setForeground(c, FromBgr(bgr));
-  }
+  issueArea_->RecomputeTicks(ServiceTimeNow());
 }
 
 int TfrmMain::CurrentIssueIndex() const {
-  if (quickIssues_.empty()) return -1;
   // Close times are the service's clock; comparing them with the machine's own
   // clock would pick a closed issue on a machine in another time zone.
-  const QDateTime now = platform::TClock::Instance().ServiceNow();
-  for (int i = 0; i < int(quickIssues_.size()); ++i)
-    if (FromTimePoint(quickIssues_[i].endTime) > now) return i;
-  return int(quickIssues_.size()) - 1;
+  return issueArea_->CurrentIssueIndex(platform::TClock::Instance().ServiceNow());
 }
 
-int TfrmMain::FirstOpenIssue() {
-  const QDateTime now = ServiceTimeNow();
-  for (const TBaseIssueRec& r : quickIssues_)
-    if (FromTimePoint(r.endTime).addSecs(-60LL * preClose_) > now) return r.issue;
-  return 0;
-}
+int TfrmMain::FirstOpenIssue() { return issueArea_->FirstOpenIssue(ServiceTimeNow()); }
 
-int TfrmMain::FirstUnclosedIssue() {
-  const QDateTime now = ServiceTimeNow();
-  for (const TBaseIssueRec& r : quickIssues_)
-    if (FromTimePoint(r.endTime) > now) return r.issue;
-  return 0;
-}
-
-void TfrmMain::ScrollQuickList(const QDateTime& now) {
-  int k = 0;
-  for (int i = 0; i < int(quickIssues_.size()); ++i)
-    if (FromTimePoint(quickIssues_[i].endTime) <= now) k = i;
-  if (k > 1) --k;
-  const int n = lvwIssueQuick_->topLevelItemCount();
-  if (n == 0) return;
-  k = std::min(k, n - 1);
-  lvwIssueQuick_->scrollToItem(lvwIssueQuick_->topLevelItem(k), QAbstractItemView::PositionAtTop);
-}
+int TfrmMain::FirstUnclosedIssue() { return issueArea_->FirstUnclosedIssue(ServiceTimeNow()); }
 
 void TfrmMain::CountdownTick(bool direct) {
   platform::TClock& clock = platform::TClock::Instance();
   lblCurTime_->setText(clock.Now().toString("yyyy-MM-dd HH:mm:ss"));
-  if (!quick_ || quickIssues_.empty()) return;
-  const int i = CurrentIssueIndex();
-  if (i != selectedQuick_ || direct) {
-    selectedQuick_ = i;
-    SetIssueText(IssueDisplayText(current_, quickIssues_[i].issue));
-    tickCount_ = 0;
-    TimerKaiJiang_.start();
-    ScrollQuickList(clock.ServiceNow());
-  }
-  const TBaseIssueRec& rec = quickIssues_[selectedQuick_];
-  const TCountdownView view =
-      CountdownAt(FromTimePoint(rec.endTime), FromTimePoint(rec.officialEndTime),
-                  clock.ServiceNow(), preClose_, QString::fromStdString(rec.saleFlag));
-  ledQuickEndTime_->setText(view.led);
-  pnlStopSale_->setVisible(view.stopped);
-  ledQuickEndTime_->setVisible(!view.stopped);
-  if (view.stopped) return;
+  if (!quick_) return;
+  const TCountdownStep step = issueArea_->CountdownStep(direct, clock.ServiceNow());
+  if (!step.shown) return;
+  if (step.issueChanged) tickCount_ = 0;
+  if (step.stopped) return;
   ++tickCount_;
-  const QString caption = U(view.afterClose ? kCaptionAfter : kCaptionQuick);
-  if (lblIssueCaption_->text() != caption) {
-    lblIssueCaption_->setText(caption);
-    FitIssueLabel();
-  }
-  lblSeconds_->setVisible(view.afterClose);
-  ledQuickEndTime_->setFixedWidth(view.ledWidth == 144 ? 144 : 72);
-  if (view.refetch && !quickPending_) RefreshQuickIssues();
+  if (step.refetch && !quickPending_) RefreshQuickIssues();
   if (current_ == 22402 && tickCount_ == randomDrawCheck_) RefreshDraw();
 }
 
@@ -1052,18 +747,6 @@ void TfrmMain::tmr1Timer() {
                        });
 }
 
-void TfrmMain::TimerOnceTimer() {
-  if (!IsLoggedIn()) return;
-  TimerOnce_.stop();
-  // The start-up report and the update check are sent by the update part of
-  // the client, which is not built yet.
-}
-
-void TfrmMain::TimerLoopTimer() {
-  TimerLoop_.setInterval(1800000);
-  // The pop-up message check belongs to the notices part of the client.
-}
-
 void TfrmMain::closeEvent(QCloseEvent* e) {
   if (!platform::AskYesNo(U("确实要退出 [") + AppName() + U("] 吗？"), this)) {
     e->ignore();
@@ -1071,9 +754,6 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   }
   TimerChip_.stop();
   tmr1_.stop();
-  TimerLoop_.stop();
-  TimerOnce_.stop();
-  TimerKaiJiang_.stop();
   e->accept();
 }
 

@@ -9,25 +9,19 @@
 #include <functional>
 
 #include "app/TDmLot.h"
+#include "app/TfraIssueArea.h"
 
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLocalServer;
 class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QCheckBox;
 
 namespace app {
 
 class TAppSettings;
+class TImportListener;
 struct TServerReply;
 
-// Issue number as the windows show it.
-QString IssueDisplayText(int lotteryType, int issue);
 // The draw page of a lottery: 0 quick digit draws, 1 football odds, 2 slow draws.
 int DrawPageOf(int lotteryType);
 
@@ -54,17 +48,18 @@ class TfrmMain : public QMainWindow {
   bool DoLogin(const QString& user = QString(), const QString& password = QString());
   void RefreshUserInfo(bool announce = false);
   void RequestNotices();
-  // Program start: the one-shot timer of the start-up report.
-  void StartTimerOnce() { TimerOnce_.start(); }
+  // Program start. The start-up report and the update check it would start
+  // come with the update part of the client; until then it starts nothing.
+  void StartTimerOnce() {}
 
   // Tests replace the login dialog: the function returns ShowLogin's code.
   static void SetLoginRunner(std::function<int(const QString&, const QString&)> runner);
 
   int CurrentLottery() const { return current_; }
   bool IsQuick() const { return quick_; }
-  int PreCloseMinutes() const { return preClose_; }
-  const TArrBaseIssue& QuickIssues() const { return quickIssues_; }
-  int SelectedQuickIssue() const { return selectedQuick_; }
+  int PreCloseMinutes() const { return issueArea_->PreCloseMinutes(); }
+  const TArrBaseIssue& QuickIssues() const { return issueArea_->QuickIssues(); }
+  int SelectedQuickIssue() const { return issueArea_->SelectedQuickIssue(); }
   int CurrentIssueIndex() const;
   int FirstOpenIssue();
   int FirstUnclosedIssue();
@@ -90,10 +85,8 @@ class TfrmMain : public QMainWindow {
 
  private:
   void BuildUi();
-  void TakeMachineAddresses();
   QWidget* BuildHeader();
   QWidget* BuildLotteryBar();
-  QWidget* BuildIssuePanel();
   QWidget* BuildCenter();
   void FirstShow();
   void HandleCommandLineImport();
@@ -103,11 +96,6 @@ class TfrmMain : public QMainWindow {
   // Shows the draw page and issue area of the chosen lottery and asks for its issues.
   void ShowIssueArea(int lot);
   void UpdateLotteryButtons();
-  void SetIssueText(const QString& text);
-  void FitIssueLabel();
-  void FillQuickIssueList();
-  void ColourQuickRows(const QDateTime& serviceNow);
-  void ScrollQuickList(const QDateTime& serviceNow);
   void IssueChanged();
   void RefreshDraw();
   QDateTime ServiceTimeNow();
@@ -117,8 +105,6 @@ class TfrmMain : public QMainWindow {
   void OnDayAmount(const TServerReply& r);
   void OnNotices(const TServerReply& r);
   void tmr1Timer();
-  void TimerOnceTimer();
-  void TimerLoopTimer();
 
   TAppSettings* settings_;
   TDmLot* dm_;
@@ -129,17 +115,13 @@ class TfrmMain : public QMainWindow {
   int comboLottery_ = 0;
   bool quick_ = false;
   TLotInfoSet lotInfo_;
-  TArrBaseIssue quickIssues_;
-  int selectedQuick_ = -1;
-  int preClose_ = 1;
   int tickCount_ = 0;
   int randomDrawCheck_ = 20;
   int ticketSeed_ = 0;
   bool quickPending_ = false;
-  bool fillingList_ = false;
   QStringList notices_;
   TPendingImport pending_;
-  QLocalServer* importServer_ = nullptr;
+  TImportListener* importListener_ = nullptr;
 
   QLabel* lblAppTitle_ = nullptr;
   QLabel* lblCurTime_ = nullptr;
@@ -155,23 +137,13 @@ class TfrmMain : public QMainWindow {
   QPushButton* btnLotOther_ = nullptr;
   QComboBox* cbxLotType_ = nullptr;
   QComboBox* cbxLotType2_ = nullptr;
-  QLabel* lblLotName_ = nullptr;
-  QLabel* lblIssueCaption_ = nullptr;
-  QLabel* lblIssue_ = nullptr;
-  QLabel* ledQuickEndTime_ = nullptr;
-  QLabel* lblSeconds_ = nullptr;
-  QLabel* pnlStopSale_ = nullptr;
+  TfraIssueArea* issueArea_ = nullptr;
+  // Widgets of the issue area that the main window fills.
   QLabel* lblSlowEndTime_ = nullptr;
-  QFrame* pnlSlowIssue_ = nullptr;
   QComboBox* cbxIssue_ = nullptr;
-  QTreeWidget* lvwIssueQuick_ = nullptr;
-  QWidget* pnlSlowFill_ = nullptr;
-  QLabel* lblIssueCount_ = nullptr;
-  QCheckBox* chkZhuiJia_ = nullptr;
   QLabel* msAd_ = nullptr;
   QFrame* pnlChipHost_ = nullptr;
   QFrame* pnlChipList_ = nullptr;
-  QTabWidget* tabKj_ = nullptr;
   QPushButton* btnHeMai_ = nullptr;
   QPushButton* btnTrace_ = nullptr;
   QLabel* lblCorpInfo_ = nullptr;
@@ -179,9 +151,6 @@ class TfrmMain : public QMainWindow {
 
   QTimer TimerChip_;
   QTimer tmr1_;
-  QTimer TimerLoop_;
-  QTimer TimerOnce_;
-  QTimer TimerKaiJiang_;
 };
 
 }  // namespace app

@@ -255,7 +255,25 @@ std::string Deflate(std::string_view bytes) {
   return std::string(DeflateToScratch(bytes));
 }
 
-std::string Inflate(std::string_view zlibStream) {
+namespace {
+
+// Grows out to `size` bytes without ever holding room for more than `limit`:
+// a plain resize may double the allocation, which near the cap would be
+// twice the cap.
+void GrowWithin(std::string& out, size_t size, size_t limit) {
+  if (size > out.capacity()) {
+    size_t room = std::min(std::max(size, out.capacity() * 2), limit);
+    std::string bigger;
+    bigger.reserve(room);
+    bigger.assign(out);
+    out.swap(bigger);
+  }
+  out.resize(size);
+}
+
+}  // namespace
+
+std::string Inflate(std::string_view zlibStream, size_t maxOutput) {
   thread_local InflateStream stream;
   z_stream* zs = stream.Reset();
   if (!zs) throw ProtocolError("zlib: cannot start inflation");
@@ -263,6 +281,8 @@ std::string Inflate(std::string_view zlibStream) {
   size_t inLeft = zlibStream.size();
   zs->avail_in = 0;
   std::string out;
+  // One byte beyond the cap is room enough to learn that the stream goes on.
+  const size_t limit = maxOutput == static_cast<size_t>(-1) ? maxOutput : maxOutput + 1;
   // Documents shrink to a quarter or less; the room doubles when they do not.
   size_t chunk = std::max<size_t>(zlibStream.size() * 4, 1024);
   int rc = Z_OK;
@@ -272,8 +292,9 @@ std::string Inflate(std::string_view zlibStream) {
       inLeft -= zs->avail_in;
     }
     size_t have = out.size();
-    size_t room = std::min(chunk, kMaxPiece);
-    out.resize(have + room);
+    if (have >= limit) break;
+    size_t room = std::min({chunk, kMaxPiece, limit - have});
+    GrowWithin(out, have + room, limit);
     zs->next_out = reinterpret_cast<Bytef*>(out.data() + have);
     zs->avail_out = static_cast<uInt>(room);
     rc = inflate(zs, Z_NO_FLUSH);
@@ -282,6 +303,9 @@ std::string Inflate(std::string_view zlibStream) {
     if (rc == Z_BUF_ERROR && (zs->avail_in > 0 || inLeft > 0)) rc = Z_OK;
     chunk = std::max(chunk, out.size());
   }
+  if (out.size() > maxOutput)
+    throw ProtocolError("zlib: the data inflates to more than " + std::to_string(maxOutput) +
+                        " bytes");
   bool complete = rc == Z_STREAM_END && zs->avail_in == 0 && inLeft == 0;
   if (!complete) throw ProtocolError("zlib: damaged compressed data");
   return out;
@@ -294,13 +318,13 @@ std::string EncodePayload(std::string_view documentBytes) {
   return Base64Encode(DeflateToScratch(documentBytes));
 }
 
-std::string DecodePayload(std::string_view payload) {
+std::string DecodePayload(std::string_view payload, size_t maxOutput) {
   size_t length = DecodedLength(payload);
   if (length == 0) return {};
   ScratchUse use;
   char* raw = ThreadScratch().Room(length);
   DecodeBase64To(payload, reinterpret_cast<unsigned char*>(raw));
-  return Inflate({raw, length});
+  return Inflate({raw, length}, maxOutput);
 }
 
 std::string Md5Hex(std::string_view bytes) { return Md5Hex(bytes, {}); }
@@ -504,6 +528,15 @@ void AppendXmlEscapedAttr(std::string& out, std::string_view text) {
         break;
       case '"':
         out.append("&quot;");
+        break;
+      case '\t':
+        out.append("&#9;");
+        break;
+      case '\n':
+        out.append("&#10;");
+        break;
+      case '\r':
+        out.append("&#13;");
         break;
       default:
         out.push_back(c);

@@ -3,6 +3,7 @@
 // Base64 ASCII); conversion from and to UTF-8 happens in the callers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -23,15 +24,22 @@ std::string Base64Encode(std::string_view bytes);
 // alphabet with "Base64: Incorrect string format".
 std::string Base64Decode(std::string_view text);
 
+// What a payload may inflate to unless a caller says otherwise: a few
+// hundred bytes of zlib stream can inflate to gigabytes.
+inline constexpr size_t kDefaultMaxInflated = size_t{64} << 20;
+
 // zlib stream (RFC 1950) at zlib's default level.
 std::string Deflate(std::string_view bytes);
-// Refuses anything that is not one complete zlib stream.
-std::string Inflate(std::string_view zlibStream);
+// Refuses anything that is not one complete zlib stream, and a stream that
+// inflates to more than maxOutput bytes: inflation stops there, and no more
+// than maxOutput + 1 bytes are ever held.
+std::string Inflate(std::string_view zlibStream, size_t maxOutput = kDefaultMaxInflated);
 
 // Base64(zlib(document bytes)).
 std::string EncodePayload(std::string_view documentBytes);
-// Inverse of EncodePayload; an empty text decodes to empty bytes.
-std::string DecodePayload(std::string_view payload);
+// Inverse of EncodePayload; an empty text decodes to empty bytes. The
+// inflated document is bounded as in Inflate.
+std::string DecodePayload(std::string_view payload, size_t maxOutput = kDefaultMaxInflated);
 
 // MD5 of the bytes as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
@@ -57,7 +65,8 @@ std::string BuildRequestText(std::string_view code, std::string_view body);
 
 // Text for an XML attribute value in double quotes: "&", "<", ">" and the
 // double quotation mark become character references, so a value can never end
-// the attribute or add markup.
+// the attribute or add markup; tab, CR and LF too, as a reader would fold them
+// into blanks (attribute-value normalisation) and the value would arrive changed.
 std::string XmlEscapeAttr(std::string_view text);
 void AppendXmlEscapedAttr(std::string& out, std::string_view text);
 

@@ -5,9 +5,50 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "common/GbkCodec.h"
 #include "protocol/Codec.h"
 
 namespace protocol {
+
+FieldValueError::FieldValueError(std::string field)
+    : ProtocolError("“" + field + "”中有不能发送的字符"), field_(std::move(field)) {}
+
+void CheckFieldValue(std::string_view field, std::string_view value) {
+  bool ascii = true;
+  for (char ch : value) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80) {
+      ascii = false;
+    } else if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+      throw FieldValueError(std::string(field));
+    }
+  }
+  // The text travels as GBK: it must come back from GBK as it was. Characters
+  // GBK lacks (or a converter would approximate) and bytes that are not UTF-8
+  // do not, and would otherwise arrive as "?" or another character.
+  if (!ascii && gbk::ToUtf8(gbk::FromUtf8(value)) != value)
+    throw FieldValueError(std::string(field));
+}
+
+void AppendAttributeValue(std::string& out, std::string_view field, std::string_view value) {
+  CheckFieldValue(field, value);
+  AppendXmlEscapedAttr(out, value);
+}
+
+namespace {
+
+// The attribute whose value a placeholder at `at` fills: the name before
+// `="` (the templates write every placeholder as name="%s").
+std::string_view AttributeBefore(std::string_view tmpl, size_t at) {
+  if (at < 2 || tmpl.substr(at - 2, 2) != "=\"") return {};
+  size_t end = at - 2;
+  size_t start = end;
+  while (start > 0 && tmpl[start - 1] != ' ' && tmpl[start - 1] != '<' && tmpl[start - 1] != '"')
+    --start;
+  return tmpl.substr(start, end - start);
+}
+
+}  // namespace
 
 std::string FillBody(std::string_view tmpl, std::initializer_list<BodyValue> values) {
   std::string out;
@@ -24,7 +65,7 @@ std::string FillBody(std::string_view tmpl, std::initializer_list<BodyValue> val
     if (kind == 's') {
       const auto* text = std::get_if<std::string_view>(&*next);
       if (!text) throw std::logic_error("a number given for %s");
-      AppendXmlEscapedAttr(out, *text);
+      AppendAttributeValue(out, AttributeBefore(tmpl, i - 1), *text);
     } else {
       const auto* number = std::get_if<int64_t>(&*next);
       if (!number) throw std::logic_error("a text given for %d");
@@ -57,7 +98,7 @@ std::string ChangeContactData(sv username, sv password, sv address, sv post, sv 
                              {username, password, address});
   auto attribute = [&](sv name, sv value) {
     out.append(name).append("=\"");
-    AppendXmlEscapedAttr(out, value);
+    AppendAttributeValue(out, name, value);
     out.append("\" ");
   };
   attribute("post", post);

@@ -12,14 +12,37 @@
 #include <string_view>
 #include <variant>
 
+#include "protocol/Codec.h"
+
 namespace protocol {
+
+// A value that cannot travel unchanged in a body: a control character other
+// than tab, CR and LF, or a character the wire's GBK cannot carry (or bytes
+// that are not UTF-8). Raised before anything is sent; the message is for the
+// customer and names the attribute.
+class FieldValueError : public ProtocolError {
+ public:
+  explicit FieldValueError(std::string field);
+  const std::string& Field() const { return field_; }
+
+ private:
+  std::string field_;
+};
+
+// Throws FieldValueError naming `field` unless the value travels unchanged.
+void CheckFieldValue(std::string_view field, std::string_view value);
+// Checks the value, then appends it escaped for an attribute in double quotes.
+// Every text value of a body goes through here (FillBody and the builders).
+void AppendAttributeValue(std::string& out, std::string_view field, std::string_view value);
 
 // One value of a body template: text for "%s", a number for "%d".
 using BodyValue = std::variant<std::string_view, int64_t>;
 
-// Fills "%s" and "%d" placeholders in order. Text values are XML-escaped as
-// attribute text and never read for placeholders. The kinds and the count of
-// values must match the template (std::logic_error otherwise: a coding fault).
+// Fills "%s" and "%d" placeholders in order. Text values are checked and
+// XML-escaped as attribute text (AppendAttributeValue, the attribute named
+// before the placeholder) and never read for placeholders. The kinds and the
+// count of values must match the template (std::logic_error otherwise: a
+// coding fault). Throws FieldValueError for a value that cannot be sent.
 std::string FillBody(std::string_view tmpl, std::initializer_list<BodyValue> values);
 
 // The product number sent as "softid"/"softID".

@@ -29,18 +29,24 @@ IdgMsgXmlPtr ExchangeEnvelope(TZcHttp& http, const std::string& url, const Signi
   return reply;
 }
 
-std::shared_ptr<TdgRespXml> DecodeAnswer(const IdgMsgXml& outer) {
+void DecodeAnswerInto(const IdgMsgXml& outer, TdgRespXml& answer, size_t maxInflated) {
+  if (!outer.SignatureMatches()) return;
+  std::string payload = outer.GetRootText();
+  answer.LoadXml(payload.empty() ? std::string() : WireToUtf8(DecodePayload(payload, maxInflated)));
+}
+
+std::shared_ptr<TdgRespXml> DecodeAnswer(const IdgMsgXml& outer, size_t maxInflated) {
   auto answer = std::make_shared<TdgRespXml>();
-  answer->SetEncodedXml(outer.GetRootText());
+  DecodeAnswerInto(outer, *answer, maxInflated);
   return answer;
 }
 
-ServerReply ToServerReply(const IdgMsgXml& outer) {
+ServerReply ToServerReply(const IdgMsgXml& outer, size_t maxInflated) {
   ServerReply r;
   r.delivered = outer.Root();
   r.outerErrCode = outer.GetErrCode();
   try {
-    auto answer = DecodeAnswer(outer);
+    auto answer = DecodeAnswer(outer, maxInflated);
     r.success = outer.GetSuccess() && answer->GetSuccess();
     r.errCode = answer->GetErrCode();
     r.errDesc = answer->GetErrDesc();
@@ -64,10 +70,10 @@ std::string_view PlainReplyPayload(std::string_view reply) {
 
 }  // namespace
 
-std::optional<std::string> CutPlainReply(std::string_view reply) {
+std::optional<std::string> CutPlainReply(std::string_view reply, size_t maxInflated) {
   if (!reply.starts_with("<?xml")) return std::nullopt;
   std::string bytes = Base64Decode(PlainReplyPayload(reply));
-  if (!bytes.empty()) bytes = Inflate(bytes);
+  if (!bytes.empty()) bytes = Inflate(bytes, maxInflated);
   return bytes;
 }
 
@@ -111,7 +117,7 @@ std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
   // The reply's signature is checked here too: an unsigned or forged reply is
   // treated like one that is not XML, so it can never pass for an answer.
   if (!trimmed.starts_with("<?xml") || !PlainReplySigned(trimmed, key)) return std::nullopt;
-  auto cut = CutPlainReply(trimmed);
+  auto cut = CutPlainReply(trimmed, http.Timeouts().maxInflatedBytes);
   if (!cut) return std::nullopt;
   return WireToUtf8(*cut);
 }
@@ -137,7 +143,7 @@ bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& k
   if (!SameDigest(outer.Root().attribute("checkor").value(), Md5Hex(rootText, key.Bytes())))
     return false;
   if (!trimmed.starts_with("<?xml")) return false;
-  answer = WireToUtf8(DecodePayload(rootText));
+  answer = WireToUtf8(DecodePayload(rootText, http.Timeouts().maxInflatedBytes));
   return answer.find("errcode=\"0000\"") != std::string::npos;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/Codec.h"
 #include "protocol/SigningKey.h"
 #include "protocol/TZcHttp.h"
 #include "protocol/TdgXml.h"
@@ -35,19 +36,26 @@ struct ServerReply {
 IdgMsgXmlPtr ExchangeEnvelope(TZcHttp& http, const std::string& url, const SigningKey& key,
                               const IdgXml& request);
 
-// Decodes the answer carried by an outer reply. Throws ProtocolError on a
-// damaged payload.
-std::shared_ptr<TdgRespXml> DecodeAnswer(const IdgMsgXml& outer);
+// Decodes the answer carried by an outer reply into `answer`, but only when
+// the reply's "checkor" matches: an unsigned payload is never Base64-decoded
+// or inflated, and the answer stays unloaded (success false). Throws
+// ProtocolError on a damaged payload or one inflating beyond maxInflated.
+void DecodeAnswerInto(const IdgMsgXml& outer, TdgRespXml& answer,
+                      size_t maxInflated = kDefaultMaxInflated);
+std::shared_ptr<TdgRespXml> DecodeAnswer(const IdgMsgXml& outer,
+                                         size_t maxInflated = kDefaultMaxInflated);
 
 // Outer reply plus decoded answer as a ServerReply; a damaged payload gives
 // success false with the decoding error as errDesc.
-ServerReply ToServerReply(const IdgMsgXml& outer);
+ServerReply ToServerReply(const IdgMsgXml& outer, size_t maxInflated = kDefaultMaxInflated);
 
 // The plain route's cut: only for a reply beginning with "<?xml", the text
 // after the first '">' up to the last six characters is Base64-decoded and,
-// when not empty, inflated. Returns the answer's GBK bytes, nullopt when the
-// reply is not XML. Throws ProtocolError on a damaged payload.
-std::optional<std::string> CutPlainReply(std::string_view trimmedReply);
+// when not empty, inflated (at most maxInflated bytes). Returns the answer's
+// GBK bytes, nullopt when the reply is not XML. Throws ProtocolError on a
+// damaged payload.
+std::optional<std::string> CutPlainReply(std::string_view trimmedReply,
+                                         size_t maxInflated = kDefaultMaxInflated);
 
 // True when the reply's root "checkor" (read from the start tag) matches the
 // digest of the payload PlainReplyPayload cuts, ignoring letter case.

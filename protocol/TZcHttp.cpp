@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 
@@ -19,9 +20,43 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The observer is process-wide and may be swapped while requests run on pool
+// threads: each request takes a copy under the lock and calls it outside.
+std::mutex& ObserverMutex() {
+  static std::mutex m;
+  return m;
+}
+TransportCallObserver& Observer() {
+  static TransportCallObserver o;
+  return o;
+}
+
+void ReportCall() {
+  TransportCallObserver observer;
+  {
+    std::lock_guard lock(ObserverMutex());
+    observer = Observer();
+  }
+  if (observer) observer(std::this_thread::get_id());
+}
+
+// The reply body, read up to its cap: a longer body is not read on, as
+// libcurl ends a transfer whose write callback takes less than it was given.
+struct BodySink {
+  std::string* body;
+  size_t max;
+  bool over = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(user);
+  size_t n = size * count;
+  if (n > sink->max - std::min(sink->max, sink->body->size())) {
+    sink->over = true;
+    return 0;
+  }
+  sink->body->append(data, n);
+  return n;
 }
 
 // libcurl has no read time-out of its own; the transfer is ended when no byte
@@ -48,6 +83,11 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ulto
 }
 
 }  // namespace
+
+void SetTransportCallObserver(TransportCallObserver observer) {
+  std::lock_guard lock(ObserverMutex());
+  Observer() = std::move(observer);
+}
 
 ProxyDecision ParseSystemProxy(bool proxyEnable, std::string_view proxyServer) {
   ProxyDecision d;
@@ -124,6 +164,10 @@ CURL* NewHandle() {
   curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, Headers());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // A redirect may lead to another web address, never to a file or another scheme.
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");  // cookie engine on, nothing loaded
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
@@ -186,13 +230,16 @@ void TZcHttp::Disconnect() {
 
 bool TZcHttp::Perform(const std::string& url, const std::string* postBody, std::string& body,
                       std::string& error) {
+  ReportCall();
   auto* c = static_cast<CURL*>(curl_);
   Progress progress{timeouts_.read};
+  BodySink sink{&body, timeouts_.maxReplyBytes};
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.deadline.count()));
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progress);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
   if (postBody) {
     curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -206,10 +253,27 @@ bool TZcHttp::Perform(const std::string& url, const std::string* postBody, std::
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
   if (postBody) curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
-  if (rc == CURLE_OK) return true;
-  error = rc == CURLE_ABORTED_BY_CALLBACK ? "read time-out"
-          : errbuf[0]                     ? errbuf
-                                          : curl_easy_strerror(rc);
+  if (rc == CURLE_OK) {
+    lastError_.clear();
+    return true;
+  }
+  // libcurl reports the connect time-out and the deadline alike: once a
+  // connection stood (or when the deadline is the shorter), it was the deadline.
+  curl_off_t connectedUs = 0;
+  curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedUs);
+  bool pastDeadline = rc == CURLE_OPERATION_TIMEDOUT &&
+                      (connectedUs > 0 || timeouts_.deadline <= timeouts_.connect);
+  if (sink.over) {
+    error = "the reply is longer than " + std::to_string(timeouts_.maxReplyBytes) + " bytes";
+  } else if (pastDeadline) {
+    error =
+        "the request did not finish within " + std::to_string(timeouts_.deadline.count()) + " ms";
+  } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+    error = "read time-out";
+  } else {
+    error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+  }
+  lastError_ = error;
   Disconnect();
   return false;
 }

@@ -4,18 +4,39 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#include "protocol/Codec.h"
 
 namespace protocol {
 
+// Every request the transport starts is reported with its calling thread (tests, diagnostics).
+using TransportCallObserver = std::function<void(std::thread::id)>;
+void SetTransportCallObserver(TransportCallObserver observer);  // empty = none
+
+// The transport's settings: its time-outs and the bounds on what a reply may
+// bring in. Tests set them small.
 struct HttpTimeouts {
   std::chrono::milliseconds read{60000};  // silence allowed while waiting for bytes
   std::chrono::milliseconds connect{30000};
+  // The whole request, redirects included: a server that keeps trickling
+  // bytes never trips the silence time-out, so this ends it.
+  std::chrono::milliseconds deadline{120000};
+  // A reply body longer than this is not read on; the request fails.
+  size_t maxReplyBytes = size_t{64} << 20;
+  // An answer payload that inflates to more than this is refused while
+  // inflating (the routes pass it to DecodePayload).
+  size_t maxInflatedBytes = kDefaultMaxInflated;
 };
+
+// Redirects followed by one request; a longer chain fails it.
+inline constexpr long kMaxRedirects = 5;
 
 // What the proxy values of the system browser settings ask for.
 struct ProxyDecision {
@@ -75,6 +96,10 @@ class TZcHttp {
   void Disconnect();
 
   void SetTimeouts(HttpTimeouts timeouts) { timeouts_ = timeouts; }
+  const HttpTimeouts& Timeouts() const { return timeouts_; }
+  // Why the last failed request failed ("" after a success): a time-out, the
+  // deadline, a reply over its cap, too many redirects, the library's text.
+  const std::string& LastError() const { return lastError_; }
   void AttachCookies(const CookieShare& share);
 
  private:
@@ -84,6 +109,7 @@ class TZcHttp {
   void* curl_ = nullptr;
   const CookieShare* share_ = nullptr;
   HttpTimeouts timeouts_;
+  std::string lastError_;
   bool encodeParams_ = true;
   std::string proxyHost_;
   int proxyPort_ = 0;

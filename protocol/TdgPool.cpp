@@ -220,7 +220,7 @@ void TdgThread::Deliver() {
   bool decoded = true;
   std::string decodeError;
   try {
-    answer.SetEncodedXml(reply_->GetRootText());
+    DecodeAnswerInto(*reply_, answer, manager_.Settings().timeouts.maxInflatedBytes);
   } catch (const ProtocolError& e) {
     decoded = false;
     decodeError = e.what();
@@ -267,7 +267,7 @@ bool TdgPooler::ExchangeXml(const IdgXml& request, std::string& answerText,
   }
   if (!outer->GetSuccess()) return false;
   TdgRespXml answer;
-  answer.SetEncodedXml(outer->GetRootText());
+  DecodeAnswerInto(*outer, answer, manager_.Settings().timeouts.maxInflatedBytes);
   answerText = answer.GetXml();
   answerErrText = answer.GetErrDesc();
   return answer.GetSuccess();
@@ -324,7 +324,7 @@ ServerReply TdgPooler::SendPooled(std::string_view code, std::string_view body) 
     Taken dg(manager_);
     outer = dg->Exchange(request);
   }
-  return ToServerReply(*outer);
+  return ToServerReply(*outer, manager_.Settings().timeouts.maxInflatedBytes);
 }
 
 namespace {

@@ -130,11 +130,15 @@ std::string TdgMsgXml::GetCheckor() const { return RootAttr("checkor"); }
 std::string TdgMsgXml::GetRootText() const { return Root().child_value(); }
 void TdgMsgXml::SetCheckor(std::string_view value) { SetRootAttr("checkor", value); }
 
+bool TdgMsgXml::SignatureMatches() const {
+  return Root() && SameDigest(Root().attribute("checkor").value(),
+                              Md5Hex(Root().child_value(), key_.Bytes()));
+}
+
 void TdgMsgXml::LoadXml(std::string_view text) {
   TdgXml::LoadXml(text);
   if (!success_) return;
-  success_ =
-      SameDigest(Root().attribute("checkor").value(), Md5Hex(Root().child_value(), key_.Bytes()));
+  success_ = SignatureMatches();
 }
 
 }  // namespace protocol

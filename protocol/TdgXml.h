@@ -47,6 +47,9 @@ class IdgMsgXml : public virtual IdgXml {
   virtual std::string GetCheckor() const = 0;
   virtual std::string GetRootText() const = 0;
   virtual void SetCheckor(std::string_view value) = 0;
+  // True when "checkor" is the digest of the root text and the signing key,
+  // whatever the errcode: only then may the payload be decoded at all.
+  virtual bool SignatureMatches() const = 0;
 };
 
 class IdgReqXml : public virtual IdgXml {
@@ -131,6 +134,7 @@ class TdgMsgXml : public TdgXml, public IdgMsgXml {
   std::string GetCheckor() const override;
   std::string GetRootText() const override;
   void SetCheckor(std::string_view value) override;
+  bool SignatureMatches() const override;
   void LoadXml(std::string_view text) override;
 
  private:

@@ -99,7 +99,8 @@ std::string RequestLogLine(std::string_view remote, std::string_view sid, std::s
          common::LogSafe(remote, 64) + ": " + common::LogSafe(outcome, 16) + " in " + ms + " ms";
 }
 
-Server::Server(Service& service) : service_(service), http_(std::make_unique<httplib::Server>()) {
+Server::Server(Service& service, ServerSettings settings)
+    : service_(service), settings_(settings), http_(std::make_unique<httplib::Server>()) {
   // Each kept-alive client connection holds a worker, and the client runs up
   // to ten connections at once; leave room for several clients.
   http_->new_task_queue = [] { return new httplib::ThreadPool(48); };
@@ -149,10 +150,39 @@ void Server::Stop() {
 
 void Server::Routes() {
   auto& s = service_;
-  http_->Post("/client/rbc.svc", [&s](const httplib::Request& req, httplib::Response& res) {
+  const size_t maxRequest = settings_.maxRequestBytes;
+  // The body is read here rather than by the library, so that one over the
+  // cap is dropped as it arrives and still gets a signed answer: the client
+  // reads the refusal like any other and shows its errdesc. It is read to its
+  // end (and thrown away) so the client finishes sending and sees the reply.
+  http_->Post("/client/rbc.svc", [&s, maxRequest](const httplib::Request& req,
+                                                  httplib::Response& res,
+                                                  const httplib::ContentReader& read) {
     auto t0 = std::chrono::steady_clock::now();
     const protocol::SigningKey& key = s.settings().signingKey;
-    auto v = protocol::VerifySignedRequest(req.body, key);
+    std::string body;
+    bool tooLong = false;
+    read([&](const char* data, size_t length) {
+      if (tooLong) return true;
+      if (length > maxRequest - body.size()) {
+        tooLong = true;
+        std::string().swap(body);
+      } else {
+        body.append(data, length);
+      }
+      return true;
+    });
+    if (tooLong) {
+      std::string desc = "请求超过了服务接受的最大长度（" + std::to_string(maxRequest) + " 字节）";
+      res.set_content(
+          protocol::BuildSignedReply(protocol::BuildAnswerText("1003", desc), key, "1003", desc),
+          "text/xml; charset=gbk");
+      common::Log(common::LogLevel::Warning, "betsvc.request",
+                  "refused a request over " + std::to_string(maxRequest) + " bytes from " +
+                      common::LogSafe(req.remote_addr));
+      return;
+    }
+    auto v = protocol::VerifySignedRequest(body, key);
     std::string reply;
     if (!v.ok) {
       // Refused as a whole: nothing in an unverified message is acted on.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,16 @@ std::string RequestLogLine(std::string_view remote, std::string_view sid, std::s
 // The "errcode" of an answer document, "-" when it has none.
 std::string AnswerErrCode(std::string_view answer);
 
+// Settings of the HTTP face (the command line fills them).
+struct ServerSettings {
+  // A signed command's request body longer than this is not kept: the sender
+  // gets a signed refusal whose errdesc names the cap.
+  size_t maxRequestBytes = size_t{16} << 20;
+};
+
 class Server {
  public:
-  explicit Server(Service& service);
+  explicit Server(Service& service, ServerSettings settings = {});
   ~Server();
 
   // Binds host:port (port 0 picks a free one) and returns the bound port, or -1.
@@ -41,6 +49,7 @@ class Server {
  private:
   void Routes();
   Service& service_;
+  ServerSettings settings_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_, ticker_;
   std::atomic<bool> running_{false};

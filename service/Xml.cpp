@@ -5,31 +5,14 @@
 namespace betsvc {
 
 std::string XmlEscape(std::string_view text) {
-  // The XML metacharacters are protocol's; the apostrophe and the white space
-  // that attribute-value normalisation would fold are added here.
+  // The protocol's attribute escaping (metacharacters, tab, CR, LF); the
+  // apostrophe is added for values a page may put in single quotes.
   std::string out;
   out.reserve(text.size());
   size_t done = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char* ref = nullptr;
-    switch (text[i]) {
-      case '\'':
-        ref = "&apos;";
-        break;
-      case '\r':
-        ref = "&#13;";
-        break;
-      case '\n':
-        ref = "&#10;";
-        break;
-      case '\t':
-        ref = "&#9;";
-        break;
-      default:
-        continue;
-    }
+  for (size_t i = text.find('\''); i != std::string_view::npos; i = text.find('\'', done)) {
     protocol::AppendXmlEscapedAttr(out, text.substr(done, i - done));
-    out += ref;
+    out += "&apos;";
     done = i + 1;
   }
   protocol::AppendXmlEscapedAttr(out, text.substr(done));

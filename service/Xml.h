@@ -13,9 +13,10 @@
 
 namespace betsvc {
 
-// Escapes attribute text: the XML metacharacters and the line-break and tab
-// characters, which attribute-value normalisation would otherwise turn into
-// blanks, so that every stored value comes back exactly as it was sent.
+// Escapes attribute text as the client's bodies are escaped (the XML
+// metacharacters and the line-break and tab characters, which attribute-value
+// normalisation would otherwise turn into blanks), plus the apostrophe, so
+// that every stored value comes back exactly as it was sent.
 std::string XmlEscape(std::string_view text);
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;

@@ -299,6 +299,17 @@ class MainWindowTest : public QObject {
     QVERIFY(w->close());
   }
 
+  // The look is one style sheet resource. A resource left out of the link
+  // gives an empty sheet and a plain grey window, with no other sign.
+  void theLookComesFromTheStyleSheetResource() {
+    Window w(this);
+    QVERIFY(w->styleSheet().contains("#ledQuickEndTime{"));
+    QVERIFY(w->styleSheet().contains("#lblSlowEndTime{"));
+    // A widget with a sheet of its own would not follow the resource.
+    for (QWidget* c : w->findChildren<QWidget*>())
+      QVERIFY2(c->styleSheet().isEmpty(), qPrintable(c->objectName()));
+  }
+
   // The options window shows the stored values, writes them only on apply, and
   // enables the proxy fields only for the typed proxy.
   void optionsWindowKeepsItsValues() {

@@ -155,6 +155,40 @@ TEST(Payload, LargeDocumentsSurvive) {
   EXPECT_EQ(DecodePayload(EncodePayload(big)), big);
 }
 
+// A small zlib stream can stand for gigabytes: inflation stops at its cap
+// instead of holding everything first.
+TEST(Payload, InflationStopsAtItsCap) {
+  const std::string doc(4000, 'a');
+  const std::string packed = Deflate(doc);
+  const std::string bomb = Deflate(std::string(8 << 20, '\0'));  // 8 MB from a few kilobytes
+  struct Case {
+    const char* why;
+    const std::string* stream;
+    size_t cap;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a document exactly as long as the cap", &packed, 4000, true},
+      {"one byte over the cap", &packed, 3999, false},
+      {"far under the cap", &packed, kDefaultMaxInflated, true},
+      {"a stream of 8 MB of zeros against a 64 KB cap", &bomb, 64 << 10, false},
+      {"the same stream under the default cap", &bomb, kDefaultMaxInflated, true},
+  };
+  for (const auto& c : cases) {
+    try {
+      std::string out = Inflate(*c.stream, c.cap);
+      EXPECT_TRUE(c.ok) << c.why;
+      EXPECT_LE(out.capacity(), c.cap + 1) << c.why << ": room held beyond the cap";
+    } catch (const ProtocolError& e) {
+      EXPECT_FALSE(c.ok) << c.why << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::to_string(c.cap)), std::string::npos) << c.why;
+    }
+  }
+  // The payload form is bounded by the same cap.
+  EXPECT_THROW(DecodePayload(Base64Encode(bomb), 64 << 10), ProtocolError);
+  EXPECT_EQ(DecodePayload(EncodePayload(doc), 4000), doc);
+}
+
 TEST(BuildRequestText, WrapsBodyInReqRoot) {
   EXPECT_EQ(
       BuildRequestText("8019", "<user username=\"a\"/>"),
@@ -165,6 +199,9 @@ TEST(BuildRequestText, WrapsBodyInReqRoot) {
 
 TEST(XmlEscapeAttr, ReservedCharactersBecomeReferences) {
   EXPECT_EQ(XmlEscapeAttr(R"(a"b<c>d&e'%s)"), "a&quot;b&lt;c&gt;d&amp;e'%s");
+  // A reader folds these three into blanks when they stand in an attribute as
+  // they are; as references they arrive unchanged.
+  EXPECT_EQ(XmlEscapeAttr("a\tb\r\nc"), "a&#9;b&#13;&#10;c");
 }
 
 }  // namespace

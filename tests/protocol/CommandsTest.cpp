@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <pugixml.hpp>
 
+#include "TestSupport.h"
 #include "protocol/Codec.h"
 #include "protocol/Commands.h"
+#include "protocol/Envelope.h"
+#include "protocol/WireText.h"
 
 namespace protocol {
 namespace {
@@ -102,6 +106,90 @@ TEST(CommandBodies, HostileValuesStayInsideTheirAttribute) {
   }
   EXPECT_EQ(cmd::Login("%s", "b", "c"),
             R"(<user username="%s" password="b" softid="721" rand="c"/>)");
+}
+
+// The value of one attribute after the body has travelled: request text,
+// GBK, payload and signed form on the client, checked and decoded by the
+// service side and read by an XML reader.
+std::string Arrived(const std::string& body, const char* attribute) {
+  std::string payload = EncodePayload(Utf8ToWire(BuildRequestText("8002", body)));
+  SignedRequest got = VerifySignedRequest(
+      SignedFormBody(payload, testing::TestKey(), DigestCase::Lower), testing::TestKey());
+  EXPECT_TRUE(got.ok) << got.error;
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(got.requestXml.c_str())) << got.requestXml;
+  return doc.document_element().first_child().attribute(attribute).value();
+}
+
+// Typed text reaches the service exactly as typed, or is refused before it
+// is sent; it is never quietly changed on the way.
+TEST(FieldValues, ArriveUnchangedOrAreRefusedNamingTheField) {
+  struct Case {
+    const char* why;
+    std::string value;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"tab would be folded into a blank by the reader", "a\tb", true},
+      {"LF likewise", "line1\nline2", true},
+      {"CR likewise", "a\rb", true},
+      {"CR LF, a line break typed in a memo field", "街道1号\r\n2单元", true},
+      {"markup characters", "<a href=\"x\">&amp;</a>", true},
+      {"Chinese text and a full-width yuan sign", "张三￥", true},
+      {"the euro sign, which code page 936 has (0x80)", "€", true},
+      {"NUL would cut the text short", std::string("a\0b", 3), false},
+      {"0x01, a control character no reader accepts", "a\x01", false},
+      {"DEL", "a\x7f", false},
+      {"ESC", "\x1b[31m", false},
+      {"an emoji GBK cannot carry", "好😀", false},
+      {"a Korean syllable GBK lacks", "한", false},
+      {"bytes that are not UTF-8", "\xff\xfe", false},
+  };
+  for (const auto& c : cases) {
+    try {
+      std::string body = cmd::ChangeContactData("u", "p", c.value, "100000", "", "", "");
+      EXPECT_TRUE(c.sent) << c.why << ": not refused";
+      EXPECT_EQ(Arrived(body, "address"), c.value) << c.why;
+    } catch (const FieldValueError& e) {
+      EXPECT_FALSE(c.sent) << c.why << ": refused";
+      EXPECT_EQ(e.Field(), "address") << c.why;
+      EXPECT_STREQ(e.what(), "“address”中有不能发送的字符") << c.why;
+    }
+  }
+}
+
+// Every text placeholder names its own attribute in the refusal, also the
+// optional attributes of the contact data and those of the login.
+TEST(FieldValues, RefusalNamesTheAttributeOfThePlaceholder) {
+  const std::string bad = "x\x02";
+  struct Case {
+    const char* why;
+    std::function<std::string()> build;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"user name at login", [&] { return cmd::Login(bad, "p", "1"); }, "username"},
+      {"password at login", [&] { return cmd::Login("u", bad, "1"); }, "password"},
+      {"verification code", [&] { return cmd::Login("u", "p", bad); }, "rand"},
+      {"new password", [&] { return cmd::ChangePassword("u", "p", bad); }, "newpassword"},
+      {"postcode", [&] { return cmd::ChangeContactData("u", "p", "a", bad, "", "", ""); }, "post"},
+      {"telephone", [&] { return cmd::ChangeContactData("u", "p", "a", "1", bad, "", ""); },
+       "telphone"},
+      {"QQ", [&] { return cmd::ChangeContactData("u", "p", "a", "1", "", "", bad); }, "qq"},
+      {"a bare template", [&] { return FillBody(R"(<q memo="%s"/>)", {std::string_view(bad)}); },
+       "memo"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.build();
+      ADD_FAILURE() << c.why << ": not refused";
+    } catch (const FieldValueError& e) {
+      EXPECT_EQ(e.Field(), c.field) << c.why;
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << c.why;
+    }
+  }
+  // A refusal is a protocol error, so callers that catch those see it too.
+  EXPECT_THROW(cmd::Login(bad, "p", "1"), ProtocolError);
 }
 
 TEST(FillBody, KindAndCountOfValuesMustMatch) {

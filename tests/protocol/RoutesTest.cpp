@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "FakeService.h"
 #include "common/GbkCodec.h"
 #include "protocol/Codec.h"
@@ -211,6 +213,110 @@ TEST_F(RoutesTest, VerifiedRouteIgnoresOuterErrcodeButNeedsAnswerSuccess) {
     std::string answer;
     EXPECT_EQ(verified.Send("8205", "", &answer), c.ok) << c.what;
     EXPECT_EQ(!answer.empty(), c.decoded) << c.what;
+  }
+}
+
+// An outer reply around any payload text, signed with the given key.
+std::string OuterAround(const std::string& payload, const SigningKey& key) {
+  return "<?xml version=\"1.0\" encoding=\"gbk\"?><Msg errcode=\"0000\" errdesc=\"\" checkor=\"" +
+         Md5Hex(payload + key.Bytes()) + "\">" + payload + "</Msg>";
+}
+
+// What each route makes of one reply: accepted, refused quietly, or an error
+// raised by decoding it (its text).
+struct RouteOutcome {
+  bool accepted = false;
+  std::string error;  // the decoding error, "" when none was raised
+};
+
+class EveryRoute : public RoutesTest {
+ protected:
+  // The pooled route both ways: the synchronous call and the handler of an
+  // asynchronous one (run on the worker, as no dispatcher is given).
+  std::vector<std::pair<const char*, RouteOutcome>> Run(const PoolSettings& settings) {
+    std::vector<std::pair<const char*, RouteOutcome>> out;
+    TdgPooler pool(settings);
+    auto pooled = pool.SendPooled("8224", "");
+    out.push_back({"pooled", {pooled.success, pooled.errDesc}});
+
+    std::promise<RouteOutcome> handled;
+    pool.PostAsync(BuildRequestText("8224", ""), 0,
+                   [&](bool ok, const std::string&, const std::string&, const std::string& desc,
+                       pugi::xml_node, int32_t) {
+                     handled.set_value({ok, desc});
+                   });
+    out.push_back({"pooled, asynchronous", handled.get_future().get()});
+
+    RouteOutcome plain;
+    try {
+      plain.accepted = pool.SendPlain("8224", "").has_value();
+    } catch (const ProtocolError& e) {
+      plain.error = e.what();
+    }
+    out.push_back({"plain", plain});
+
+    RouteOutcome verified;
+    try {
+      TVerifiedRoute route(settings.serviceUrl, settings.key, settings.timeouts);
+      verified.accepted = route.Send("8224", "");
+    } catch (const ProtocolError& e) {
+      verified.error = e.what();
+    }
+    out.push_back({"verified", verified});
+    return out;
+  }
+};
+
+// The signature is checked before a byte of the payload is decoded: a reply
+// that is not signed with the key is never Base64-decoded or inflated, so its
+// payload cannot raise a decoding error (nor cost memory) on any route.
+TEST_F(EveryRoute, UnsignedPayloadIsNeverDecoded) {
+  const SigningKey otherKey("another-key-of-23-bytes");
+  const std::string bomb = Base64Encode(Deflate(std::string(8 << 20, '<')));
+  struct Case {
+    const char* why;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"bad Base64 length under another key", OuterAround("abc", otherKey)},
+      {"not a zlib stream under another key", OuterAround(Base64Encode("no zlib"), otherKey)},
+      {"a zip bomb under another key", OuterAround(bomb, otherKey)},
+  };
+  PoolSettings settings = Settings();
+  settings.timeouts.maxInflatedBytes = 64 << 10;
+  for (const auto& c : cases) {
+    Reply(c.reply);
+    for (const auto& [route, outcome] : Run(settings)) {
+      EXPECT_FALSE(outcome.accepted) << c.why << " on the " << route << " route";
+      EXPECT_EQ(outcome.error, "") << c.why << " on the " << route << " route";
+    }
+  }
+  // Signed with the right key, the first payload is decoded and refused.
+  Reply(OuterAround("abc", TestKey()));
+  for (const auto& [route, outcome] : Run(settings)) {
+    EXPECT_FALSE(outcome.accepted) << route;
+    EXPECT_EQ(outcome.error, "Base64: Incorrect string format") << route;
+  }
+}
+
+// A correctly signed payload that inflates beyond the cap of the route's
+// settings is refused while inflating, on every route.
+TEST_F(EveryRoute, SignedZipBombIsStoppedAtTheInflationCap) {
+  // An answer of about 8 MB that packs into a few kilobytes.
+  std::string answer = BuildAnswerText("0000", "", "<x a=\"" + std::string(8 << 20, 'a') + "\"/>");
+  Reply(BuildSignedReply(answer, TestKey(), "0000", "", DigestCase::Upper));
+  PoolSettings settings = Settings();
+  settings.timeouts.read = std::chrono::milliseconds(5000);
+  settings.timeouts.maxInflatedBytes = 64 << 10;
+  for (const auto& [route, outcome] : Run(settings)) {
+    EXPECT_FALSE(outcome.accepted) << route;
+    EXPECT_EQ(outcome.error, "zlib: the data inflates to more than 65536 bytes") << route;
+  }
+  // Under a cap it fits, the same reply is an answer.
+  settings.timeouts.maxInflatedBytes = 16 << 20;
+  for (const auto& [route, outcome] : Run(settings)) {
+    EXPECT_TRUE(outcome.accepted) << route;
+    EXPECT_EQ(outcome.error, "") << route;
   }
 }
 

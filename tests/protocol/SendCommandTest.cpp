@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "Commands.h"
 #include "FakeService.h"
 
@@ -73,6 +75,38 @@ TEST_F(BetcliSendTest, UsageErrors) {
   for (const auto& args : cases) EXPECT_EQ(Send(args).status, 2);
   EXPECT_EQ(Send({"--url", svc.Url(), "--key-file", dir.Write("bad", "short"), "8247", ""}).status,
             1);
+}
+
+// --deadline ends the exchange however slowly the reply trickles in (the
+// silence time-out of a minute never trips while bytes keep coming).
+TEST_F(BetcliSendTest, DeadlineEndsATricklingReply) {
+  std::atomic<bool> done{false};
+  svc.SetReply([&done](const SeenRequest&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/xml", [&done](size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 1500 && !done; ++i) {  // a byte every 20 ms, until the client hangs up
+        if (!sink.write(" ", 1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      sink.done();
+      return true;
+    });
+  });
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  int status = BetcliSend({"--url", svc.Url(), "--key-file", keyFile, "--route", "verified",
+                           "--deadline", "0.3", "8247", ""});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  done = true;
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "0\n\n\n\n\n");
+  EXPECT_NE(err.find("did not finish within 300 ms"), std::string::npos) << err;
+
+  // Not a positive number of seconds: a usage error.
+  for (std::string bad : {"0", "-1", "soon", "1s", ""})
+    EXPECT_EQ(
+        Send({"--url", svc.Url(), "--key-file", keyFile, "--deadline", bad, "8247", ""}).status, 2)
+        << bad;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "FakeService.h"
 #include "protocol/Codec.h"
 #include "protocol/TZcHttp.h"
@@ -10,6 +12,47 @@ namespace {
 using testing::FakeService;
 using testing::SeenRequest;
 using Kind = ProxyDecision::Kind;
+
+// A loopback web server with handlers of the test's choosing: redirect
+// chains and a reply that trickles in, which the signed-service fake does not
+// speak.
+class Loopback {
+ public:
+  explicit Loopback(const std::function<void(httplib::Server&)>& routes) {
+    routes(server_);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~Loopback() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// "/hop/N" sends the client on to "/hop/N-1" until "/hop/0" answers, for a
+// GET as for a POST (kept a POST by 307).
+void RedirectChain(httplib::Server& server) {
+  auto hop = [](const httplib::Request& req, httplib::Response& res) {
+    int left = std::stoi(req.matches[1]);
+    if (left == 0) {
+      res.set_content("arrived", "text/plain");
+    } else {
+      res.status = req.method == "POST" ? 307 : 302;
+      res.set_header("Location", "/hop/" + std::to_string(left - 1));
+    }
+  };
+  server.Get(R"(/hop/(\d+))", hop);
+  server.Post(R"(/hop/(\d+))", hop);
+}
 
 TEST(ParseSystemProxy, BrowserSettingValues) {
   struct Case {
@@ -145,6 +188,108 @@ TEST(TZcHttp, ClientsOfOneCookieStoreShareCookies) {
   ASSERT_TRUE(first.PostForm(svc.Url(), {"a=b"}, body));
   ASSERT_TRUE(second.PostForm(svc.Url(), {"a=b"}, body));
   EXPECT_EQ(svc.Seen().at(1).cookie, "sess=abc");
+}
+
+// Other layers prove that no request runs on their user-interface thread by
+// watching this report, so every kind of request must pass through it, also
+// the failing ones.
+TEST(TZcHttp, EveryRequestIsReportedWithItsThread) {
+  FakeService svc;
+  std::mutex mutex;
+  std::vector<std::thread::id> calls;
+  SetTransportCallObserver([&](std::thread::id id) {
+    std::lock_guard lock(mutex);
+    calls.push_back(id);
+  });
+  std::string body;
+  TZcHttp http;
+  EXPECT_TRUE(http.PostForm(svc.Url(), {"a=b"}, body));
+  http.Get(svc.Url("/client/yzm.yzm"), body);
+  EXPECT_FALSE(HttpTryGetText(svc.Url("/missing"), body));
+  std::thread::id worker;
+  std::thread([&] {
+    worker = std::this_thread::get_id();
+    TZcHttp other;
+    std::string b;
+    other.PostForm(svc.Url(), {"a=b"}, b);
+  }).join();
+  SetTransportCallObserver(nullptr);
+  EXPECT_TRUE(http.PostForm(svc.Url(), {"a=b"}, body));  // no longer reported
+  const std::vector<std::thread::id> expected = {
+      std::this_thread::get_id(), std::this_thread::get_id(), std::this_thread::get_id(), worker};
+  EXPECT_EQ(calls, expected);
+}
+
+// What a reply may bring in is bounded: its length, the redirects it sends
+// the client through. Each row is one reply against the client's settings.
+TEST(TZcHttp, RepliesBeyondTheirBoundsFailTheRequest) {
+  FakeService svc;
+  std::atomic<size_t> replyLength{0};
+  svc.SetReply([&](const SeenRequest&, httplib::Response& res) {
+    res.set_content(std::string(replyLength.load(), 'x'), "text/plain");
+  });
+  Loopback hops(RedirectChain);
+  struct Case {
+    const char* why;
+    size_t replyBytes;  // length of the service's reply (0: the redirect chain instead)
+    int hops;           // redirects before the answer
+    bool ok;
+    const char* error;  // part of LastError when the post fails
+  };
+  const Case cases[] = {
+      {"a reply as long as the cap is read whole", 1000, 0, true, ""},
+      {"one byte over the cap stops the reading", 1001, 0, false, "longer than 1000 bytes"},
+      {"a far longer reply fails the same way", 200000, 0, false, "longer than 1000 bytes"},
+      {"five redirects are followed", 0, 5, true, ""},
+      {"a sixth redirect fails the request", 0, 6, false, "edirect"},
+  };
+  HttpTimeouts limits;
+  limits.maxReplyBytes = 1000;
+  TZcHttp http(limits);
+  for (const auto& c : cases) {
+    replyLength = c.replyBytes;
+    std::string url = c.replyBytes ? svc.Url() : hops.Url("/hop/" + std::to_string(c.hops));
+    std::string body;
+    EXPECT_EQ(http.PostForm(url, {"a=b"}, body), c.ok) << c.why;
+    EXPECT_LE(body.size(), limits.maxReplyBytes) << c.why;
+    EXPECT_NE(http.LastError().find(c.error), std::string::npos)
+        << c.why << ": " << http.LastError();
+    if (!c.ok) continue;
+    EXPECT_EQ(body, c.replyBytes ? std::string(c.replyBytes, 'x') : "arrived") << c.why;
+  }
+  // A GET (the verification picture) is bound the same way and throws.
+  std::string body;
+  EXPECT_NO_THROW(http.Get(hops.Url("/hop/5"), body));
+  EXPECT_THROW(http.Get(hops.Url("/hop/6"), body), ProtocolError);
+}
+
+// A server that keeps sending a byte now and then never lets the silence
+// time-out expire; the deadline ends the request all the same.
+TEST(TZcHttp, DeadlineEndsAReplyThatTricklesIn) {
+  std::promise<void> clientGone;
+  auto gone = clientGone.get_future().share();
+  Loopback trickle([gone](httplib::Server& server) {
+    server.Post("/slow", [gone](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [gone](size_t, httplib::DataSink& sink) {
+        // A byte every 20 ms, until the client hangs up or the test ends.
+        for (int i = 0; i < 1000; ++i) {
+          if (!sink.write("x", 1)) return false;
+          if (gone.wait_for(std::chrono::milliseconds(20)) == std::future_status::ready)
+            return false;
+        }
+        sink.done();
+        return true;
+      });
+    });
+  });
+  HttpTimeouts settings;
+  settings.read = std::chrono::milliseconds(10000);  // never reached: bytes keep coming
+  settings.deadline = std::chrono::milliseconds(300);
+  TZcHttp http(settings);
+  std::string body;
+  EXPECT_FALSE(http.PostForm(trickle.Url("/slow"), {"a=b"}, body));
+  EXPECT_EQ(http.LastError(), "the request did not finish within 300 ms");
+  clientGone.set_value();
 }
 
 }  // namespace

@@ -167,6 +167,9 @@ TEST_F(PurchaseTest, HostileTextIsStoredAndReturnedUnchanged) {
       "\" onload=\"x\" <b>&amp;</b> &lt; x",
       "%s%d%n 100% ' OR '1'='1",
       "北京市 \"海淀\" <区> & 'x'",
+      // Tab and line breaks are not folded into blanks on the way.
+      "a\tb\rc\nd",
+      "一号楼\r\n二单元\t",
   };
   int64_t spent = 0;
   for (const std::string& v : hostile) {

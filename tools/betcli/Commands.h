@@ -27,12 +27,14 @@ int RunImport(const ImportOptions& o);
 struct SendOptions {
   std::string url;
   std::string keyFile;
-  std::string route = "pooled";
-  int deadlineSeconds = 120;  // the whole exchange, connection included
+  std::string route = "pooled";  // pooled, plain or verified
   std::string code;
   std::string body;
+  // --deadline SECONDS: the whole exchange ends by then, however slowly the
+  // reply trickles in; 0 keeps the transport's default (120 s).
+  double deadlineSeconds = 0;
 };
 void AddSendOptions(CLI::App& app, SendOptions& o);
-int RunSend(const SendOptions& o);
+int RunSend(const SendOptions& options);
 // The words after "send", read as the command line reads them (tests).
 int BetcliSend(const std::vector<std::string>& args);

@@ -1,5 +1,7 @@
 // betcli send: one signed command to a service, answer printed line by line.
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -14,6 +16,30 @@
 #include "protocol/TdgXml.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: betcli send --url URL --key-file FILE [--route pooled|plain|verified]\n"
+    "                   [--deadline SECONDS] CODE BODY\n";
+
+// A positive number of seconds (fractions allowed), nullopt otherwise.
+std::optional<double> ParseSeconds(const std::string& text) {
+  try {
+    size_t used = 0;
+    double v = std::stod(text, &used);
+    if (used != text.size() || !(v > 0) || v > 86400.0 * 365) return std::nullopt;
+    return v;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// The transport settings of the options: the deadline when one was given.
+protocol::HttpTimeouts TimeoutsOf(const SendOptions& o) {
+  protocol::HttpTimeouts t;
+  if (o.deadlineSeconds > 0)
+    t.deadline = std::chrono::milliseconds(static_cast<int64_t>(o.deadlineSeconds * 1000 + 0.5));
+  return t;
+}
 
 void Print(const protocol::ServerReply& r) {
   std::cout << (r.success ? "1" : "0") << '\n'
@@ -55,8 +81,14 @@ void AddSendOptions(CLI::App& app, SendOptions& o) {
       ->check(CLI::IsMember({"pooled", "plain", "verified"}).description(""))
       ->type_name("ROUTE");
   sub->add_option("--deadline", o.deadlineSeconds,
-                  "give up on the exchange after this many seconds, 1 to 86400 (default 120)")
-      ->check(CLI::Range(1, 86400).description(""))
+                  "end the whole exchange after this many seconds, fractions allowed, however "
+                  "slowly the reply comes (default 120)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return ParseSeconds(text) ? std::string()
+                                      : "a positive number of seconds, not \"" + text + "\"";
+          },
+          ""))
       ->type_name("SECONDS");
   sub->add_option("CODE", o.code, "the four-digit command code")->required();
   sub->add_option("BODY", o.body, "the command's body elements")->required();
@@ -82,24 +114,30 @@ int BetcliSend(const std::vector<std::string>& args) {
 
 int RunSend(const SendOptions& o) {
   const std::string& url = o.url;
-  const std::string& keyFile = o.keyFile;
   const std::string& route = o.route;
   const std::string& code = o.code;
   const std::string& body = o.body;
+  if (url.empty() || o.keyFile.empty() || !(o.deadlineSeconds >= 0) ||
+      (route != "pooled" && route != "plain" && route != "verified")) {
+    std::cerr << kUsage;
+    return 2;
+  }
 
   protocol::ServerReply reply;
   try {
-    protocol::SigningKey key = protocol::LoadSigningKeyFile(keyFile);
+    protocol::SigningKey key = protocol::LoadSigningKeyFile(o.keyFile);
     if (route == "pooled") {
       protocol::PoolSettings settings;
       settings.serviceUrl = url;
       settings.key = key;
+      settings.timeouts = TimeoutsOf(o);
       protocol::TdgPooler pool(settings);
       reply = pool.SendPooled(code, body);
     } else if (route == "plain") {
       protocol::PoolSettings settings;
       settings.serviceUrl = url;
       settings.key = key;
+      settings.timeouts = TimeoutsOf(o);
       protocol::TdgPooler pool(settings);
       std::string raw;
       if (auto answer = pool.SendPlain(code, body, &raw)) {
@@ -109,10 +147,11 @@ int RunSend(const SendOptions& o) {
         reply.success = reply.errCode == "0000";
       }
     } else {
-      protocol::TZcHttp http;
+      protocol::TZcHttp http(TimeoutsOf(o));
       http.SetEncodeParams(false);
       std::string raw, answer;
       bool ok = protocol::VerifiedExchange(http, url, key, code, body, answer, &raw);
+      if (!http.LastError().empty()) std::cerr << "betcli send: " << http.LastError() << '\n';
       if (!raw.empty()) {
         reply.delivered = true;
         reply.outerErrCode = OuterErrCode(raw);

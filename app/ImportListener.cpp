@@ -1,0 +1,45 @@
+#include "app/ImportListener.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace app {
+
+THandOver ParseHandOver(const QString& text) {
+  THandOver h;
+  for (const QString& pair : text.split(';', Qt::SkipEmptyParts)) {
+    const int eq = pair.indexOf('=');
+    if (eq < 0) continue;
+    const QString key = pair.left(eq).trimmed();
+    const QString value = pair.mid(eq + 1).trimmed();
+    if (key == "lotid") h.lotteryType = value.toInt();
+    if (key == "filename") h.fileName = value;
+  }
+  if (h.lotteryType == 3528) h.lotteryType = 23528;
+  return h;
+}
+
+TImportListener::TImportListener(QObject* parent) : QObject(parent) {}
+
+bool TImportListener::Listen(const QString& serverName) {
+  server_ = new QLocalServer(this);
+  // Only processes of the same user may hand over a file.
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  QLocalServer::removeServer(serverName);
+  if (!server_->listen(serverName)) return false;
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* s = server_->nextPendingConnection()) {
+      connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+      connect(s, &QLocalSocket::readyRead, this, [this, s] {
+        if (!s->canReadLine() && s->bytesAvailable() < 4096) return;
+        const QString text = QString::fromUtf8(s->readLine(4096)).trimmed();
+        emit handedOver(text);
+        s->write("2\n");
+        s->flush();
+      });
+    }
+  });
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+// The issue area of the main window: the lottery name, the caption with the
+// issue in its blanks, the LED countdown (quick lotteries) or the close of sale
+// (slow ones), the quick issue list with its ticks and colours, the slow issue
+// choice and the draw pages. It shows; the main window fetches and decides.
+#pragma once
+
+#include <QDateTime>
+#include <QFrame>
+
+#include "engine/TLotInfoSet.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QTreeWidget;
+
+namespace app {
+
+// Issue number as the windows show it.
+QString IssueDisplayText(int lotteryType, int issue);
+
+// What one countdown step did.
+struct TCountdownStep {
+  bool shown = false;         // there was a quick issue to count down
+  bool issueChanged = false;  // another issue became the selected one
+  int previous = -1;          // the issue selected before, when it changed
+  bool stopped = false;       // the selected issue's sale is stopped
+  bool refetch = false;       // its official close is reached
+};
+
+class TfraIssueArea : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TfraIssueArea(QWidget* parent = nullptr);
+
+  void SetLotteryName(const QString& name);
+  // Quick: LED and issue list; slow: close of sale and issue choice.
+  void LayOut(int lotteryType, bool quick);
+  void SetPreCloseMinutes(int minutes) { preClose_ = minutes; }
+  int PreCloseMinutes() const { return preClose_; }
+  void ShowDrawPage(int page);
+  // A slow lottery has no LED: no seconds and no stop-of-sale panel.
+  void HideQuickState();
+  void SetIssueText(const QString& text);
+  void SetIssueCount(int count);
+
+  // The quick issues of a lottery replace the list as a whole; ticks of issues
+  // that are listed again stay.
+  void SetQuickIssues(int lotteryType, TArrBaseIssue issues);
+  void ClearQuickIssues();
+  const TArrBaseIssue& QuickIssues() const { return quickIssues_; }
+  int SelectedQuickIssue() const { return selected_; }
+
+  // Index of the first quick issue whose close is later than now, else the last.
+  int CurrentIssueIndex(const QDateTime& serviceNow) const;
+  int FirstOpenIssue(const QDateTime& serviceNow) const;
+  int FirstUnclosedIssue(const QDateTime& serviceNow) const;
+  // Unticks the issues that can no longer be bought, counts the others and
+  // colours the rows; returns the number of ticked issues.
+  int RecomputeTicks(const QDateTime& serviceNow);
+  // One step of the countdown of the selected quick issue.
+  TCountdownStep CountdownStep(bool direct, const QDateTime& serviceNow);
+
+  QComboBox* IssueCombo() const { return cbxIssue_; }
+  QLabel* SlowEndTimeLabel() const { return lblSlowEndTime_; }
+
+ signals:
+  // The customer ticked or unticked a quick issue.
+  void tickClicked();
+  // The slow issue choice changed.
+  void slowIssueChanged();
+
+ private:
+  void FitIssueLabel();
+  void ColourQuickRows(const QDateTime& serviceNow);
+  void ScrollQuickList(const QDateTime& serviceNow);
+  QDateTime StopTime(const TBaseIssueRec& rec) const;
+
+  int lottery_ = 0;
+  bool quick_ = false;
+  int preClose_ = 1;
+  TArrBaseIssue quickIssues_;
+  int selected_ = -1;
+  bool fillingList_ = false;
+
+  QLabel* lblLotName_ = nullptr;
+  QLabel* lblIssueCaption_ = nullptr;
+  QLabel* lblIssue_ = nullptr;
+  QLabel* ledQuickEndTime_ = nullptr;
+  QLabel* lblSeconds_ = nullptr;
+  QLabel* pnlStopSale_ = nullptr;
+  QLabel* lblSlowEndTime_ = nullptr;
+  QFrame* pnlSlowIssue_ = nullptr;
+  QComboBox* cbxIssue_ = nullptr;
+  QCheckBox* chkZhuiJia_ = nullptr;
+  QTreeWidget* lvwIssueQuick_ = nullptr;
+  QWidget* pnlSlowFill_ = nullptr;
+  QLabel* lblIssueCount_ = nullptr;
+  QTabWidget* tabKj_ = nullptr;
+};
+
+}  // namespace app
