@@ -45,4 +45,26 @@ QVariant TRecordTable::headerData(int section, Qt::Orientation orientation, int 
   return section < columns_.size() ? QVariant(columns_[section]) : QVariant();
 }
 
+void AppendRows(TRecordTable* table, const protocol::TTableRows& rows) {
+  for (const protocol::TTableRow& row : rows) {
+    QVariantHash values;
+    for (const auto& [name, cell] : row.cells) {
+      QVariant v;
+      if (const auto* text = std::get_if<std::string>(&cell))
+        v = QString::fromStdString(*text);
+      else if (const auto* number = std::get_if<int64_t>(&cell))
+        v = qint64(*number);
+      else if (const auto* amount = std::get_if<double>(&cell))
+        v = *amount;
+      values.insert(QString::fromStdString(name), v);
+    }
+    table->AppendRow(values);
+  }
+}
+
+void ReplaceRows(TRecordTable* table, const protocol::TTableRows& rows) {
+  table->Clear();
+  AppendRows(table, rows);
+}
+
 }  // namespace app

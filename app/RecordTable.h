@@ -1,11 +1,13 @@
 // An in-memory table of records with named columns, the model behind the record
-// windows' grids. The data module's table readers append rows to it.
+// windows' grids. The rows of protocol's table readers are appended to it.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
+
+#include "protocol/Records.h"
 
 namespace app {
 
@@ -32,5 +34,12 @@ class TRecordTable : public QAbstractTableModel {
   QStringList columns_;
   std::vector<QVariantList> rows_;
 };
+
+// Appends the rows of one of protocol's table readers: texts as QString,
+// whole numbers as qint64, amounts as double, empty cells as null.
+void AppendRows(TRecordTable* table, const protocol::TTableRows& rows);
+// Empties the table first (the purchase and chase lists show one answer at a
+// time, also when it has no records).
+void ReplaceRows(TRecordTable* table, const protocol::TTableRows& rows);
 
 }  // namespace app

@@ -1,48 +1,38 @@
 // The data module: the service's clock offsets, the two synchronous command
 // routes with their per-command reduction, the lottery-number table and the
-// readers that turn answer documents into the client's lists, records and tables.
+// slow issue list. The answers are read by protocol's readers
+// (protocol/Answers.h); this module parses each answer once and hands the
+// parsed answer on, and converts texts to Qt's where the windows need them.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <mutex>
-#include <stdexcept>
 
 #include "app/Records.h"
-#include "engine/FootballRules.h"
 #include "engine/TLotInfoSet.h"
+#include "protocol/Answers.h"
 
 namespace app {
 
 class ICommandChannel;
-class TRecordTable;
 
 // A malformed answer document.
-class TXmlError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The draw record of one issue as the draw panels show it.
-struct TDrawInfoRec {
-  int lottery = 0;
-  QString issue;
-  QDateTime drawTime;
-  QString code;
-  QString code2;
-  qint64 sales = 0;
-  qint64 pool = 0;
-  QString prizeNames;
-  QString prizeMoney;
-  QString prizeCounts;
-};
+using TXmlError = protocol::AnswerError;
 
 // Times of answers ("yyyy-MM-dd hh:mm:ss", local) and the issue records' clock.
 TBaseIssueRec::TimePoint ToTimePoint(const QDateTime& t);
 QDateTime FromTimePoint(TBaseIssueRec::TimePoint t);
 // A missing or bad time reads as 1900-01-01 00:00:00.
 QDateTime ReadAnswerTime(const QString& text);
+
+// A plain-route exchange: the reduced result and the answer it was read from.
+struct TCommandReply {
+  QString text;              // the reduction, or the caller's result when the post failed
+  protocol::TAnswerDoc doc;  // the parsed answer; null when the post failed
+  pugi::xml_node Answer() const { return protocol::AnswerRoot(doc); }
+};
 
 class TDmLot {
  public:
@@ -51,26 +41,34 @@ class TDmLot {
   // Fetches the service time so that the offsets are set before a window uses them.
   void Start();
 
-  // Plain route, then offsets and ReduceReply; callerResult is what the caller's
-  // result held before (it comes back when the post fails).
+  // Plain route, then offsets and ReduceReply, with the answer parsed once;
+  // callerResult is what the caller's result held before (it comes back when
+  // the post fails). A malformed answer raises TXmlError.
+  TCommandReply Exchange(const QString& code, const QString& body,
+                         const QString& callerResult = QString());
   QString SendCommand(const QString& code, const QString& body,
-                      const QString& callerResult = QString());
+                      const QString& callerResult = QString()) {
+    return Exchange(code, body, callerResult).text;
+  }
   // Verified route; one exchange at a time. The decoded answer becomes the last answer.
   bool SendVerified(const QString& code, const QString& body, QString* answer = nullptr);
   QString LastAnswer() const;
   // Reduced answer of the last 8247.
   QString LastServerTime() const;
 
-  QString ReduceReply(const QString& code, const QString& answer);
+  // protocol::ReduceReply; an 8247 answer also becomes the last server time.
+  QString ReduceReply(const QString& code, const QString& answerText, pugi::xml_node answer);
+  QString ReduceReply(const QString& code, const QString& answerText);
   // Applies the "timestamp" and "longtime" offsets of an answer.
-  void ApplyOffsets(const QString& answer);
+  void ApplyOffsets(pugi::xml_node answer);
 
   // The service time as the reduced answer of a fresh 8247; invalid when the
-  // service did not answer.
+  // service did not answer or answered nonsense.
   QDateTime FetchServiceTime();
 
-  // Text set by the main window before ParseIssueRecords for service number 5.
+  // Text set by the main window before the draw records of service number 5 are read.
   void SetSharedDrawName(const QString& name) { sharedDrawName_ = name; }
+  const QString& SharedDrawName() const { return sharedDrawName_; }
 
   // Lottery number of the service; other LotteryTypes leave *out unchanged.
   static void ServiceLotteryNo(int lotteryType, QString* out);
@@ -79,49 +77,14 @@ class TDmLot {
   // The row of lottypeinfo.dat in the data folder; false when missing.
   static bool LoadLotteryInfo(int lotteryType, TLotInfoSet* info);
 
-  // The value of the attribute on the last element of that name among the root,
-  // its children and theirs, in document order; "" when absent.
-  static QString ReadXmlAttr(const QString& answer, const QString& element,
-                             const QString& attribute);
+  // The slow issue list (8201), replaced by each answer; no answer leaves it.
+  void ParseIssueList(pugi::xml_node answer, bool matchForm);
+  const TArrSlowIssue& IssueList() const { return issueList_; }
+  // The list as lines "IssueNo=EndTime=...;DsDg=...;..." for the windows that
+  // hand the deadlines around as text.
+  QStringList IssueListLines() const;
 
-  // An attribute of the first child element of the answer root; "" when absent.
-  static QString FirstChildAttr(const QString& answer, const QString& attribute);
-
-  // Readers. They do nothing on an answer of "" or "0".
-  void ParseIssueList(const QString& answer, bool matchForm);
-  const QStringList& IssueList() const { return issueList_; }
-  QStringList& IssueList() { return issueList_; }
-  static QString IssueListText(const QString& answer);
-  static QString IssueListTextOf(const QString& serviceNo, const QString& answer);
-  static void NoticeText(const QString& answer, QString* text);
-  // One record per child of the root of the quick issue answer (8201).
-  static bool ParseQuickIssues(const QString& answer, TArrBaseIssue* issues);
-  void ParseIssueRecords(const QString& serviceNo, TArrBaseIssue* issues, const QString& answer);
-  static bool ParseDrawCodes(const QString& answer, const QString& serviceNo,
-                             TArrBaseIssue* issues);
-  static void ParseDrawInfo(const QString& answer, int lottery, int prizeForm, TDrawInfoRec* rec,
-                            const QString& issue);
-  // Football odds (8235) of one play ("spf", "jqs", "sxp", "cbf", "bqc"); "spf"
-  // starts the array afresh, the other plays fill the rows it made.
-  static void ParseOddsList(int issue, const QString& play, TArrOddSp* odds, const QString& answer,
-                            const QString& elementName);
-  static void FillOrderRecords(const QString& answer, TRecordTable* table, int kind);
-  static void FillAccountRecords(const QString& answer, TRecordTable* table);
-  static void FillChaseRecords(const QString& answer, TRecordTable* table, int kind);
-  static void FillProjectBuyers(const QString& answer, TRecordTable* table);
-  static void FillProjectBonus(const QString& answer, TRecordTable* table);
-  // Matches of an issue (8209): elements of the given name ("match" or "vs")
-  // among the root's grandchildren; the array is emptied first.
-  static void ParseMatchList(int issue, const QString& elementName, TArrLotTeamVS* matches,
-                             const QString& answer);
-  // The plan-detail answer (8204) into a plan record that is not cleared first;
-  // a time that does not parse raises TXmlError.
-  static void ParseProject(const QString& answer, TChipProjInfo* plan, int planNo,
-                           const QString& serviceNo);
-  // The chase-detail answer (8216); lottery is the client LotteryType of the window.
-  static void ParseChaseDetail(const QString& answer, int lottery, TTraceProjInfo* chase);
-
-  // Column sets of the tables the readers fill.
+  // Column sets of the tables the record windows fill from protocol's table readers.
   static QStringList OrderColumns();
   static QStringList AccountColumns();
   static QStringList ChaseColumns();
@@ -135,7 +98,7 @@ class TDmLot {
   QString lastAnswer_;
   QString lastServerTime_;
   QString sharedDrawName_;
-  QStringList issueList_;
+  TArrSlowIssue issueList_;
 };
 
 }  // namespace app

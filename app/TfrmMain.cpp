@@ -31,6 +31,8 @@
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/MessageBox.h"
+#include "protocol/Answers.h"
+#include "protocol/Commands.h"
 
 namespace app {
 
@@ -43,15 +45,22 @@ const char* const kNotSupported = "对不起，系统当前不支持该彩票玩
 
 std::function<int(const QString&, const QString&)> g_loginRunner;
 
-// The amount in the first "money" attribute of an answer, read past the
-// currency sign and the thousands separators.
-double MoneyOf(const QString& answerXml) {
-  QString money = TDmLot::FirstChildAttr(answerXml, "money");
-  const int yuan = money.indexOf(U("￥"));
-  if (yuan >= 0) money = money.mid(yuan + 1);
-  money.remove(',');
-  return money.toDouble();
+// The parsed answer of an asynchronous reply.
+protocol::TAnswerDoc AnswerOf(const TServerReply& r) {
+  return protocol::ParseAnswer(r.answerXml.toStdString());
 }
+
+// The money amount of a successful balance answer (1/10000 yuan); 0 otherwise.
+qint64 MoneyOf(const TServerReply& r) {
+  if (!r.success) return 0;
+  try {
+    return protocol::MoneyAmount(protocol::AnswerRoot(AnswerOf(r)));
+  } catch (const protocol::AnswerError&) {
+    return 0;
+  }
+}
+
+std::string Std(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
@@ -517,13 +526,8 @@ void TfrmMain::LayoutIssueArea() {
 void TfrmMain::RequestSlowIssues() {
   const QString no = TDmLot::ServiceLotteryNo(current_);
   if (no.isEmpty() || !Channel()) return;
-  const int playType = current_ == 33 ? 1 : current_ == 35 ? 7 : 3;
-  const QString body =
-      QString("<trade lottype=\"%1\" playtype=\"%2\" expect=\"%3\" gettype=\"%4\" />")
-          .arg(no)
-          .arg(playType)
-          .arg(QString())
-          .arg(1);
+  const QString body = QString::fromStdString(protocol::commands::OpenIssues(
+      Std(no), protocol::commands::MainWindowIssuePlayType(current_), "", 1));
   QPointer<TfrmMain> self(this);
   Channel()->PostAsync("8201", body, current_, [self](const TServerReply& r) {
     if (self) self->OnSlowIssues(r);
@@ -533,13 +537,13 @@ void TfrmMain::RequestSlowIssues() {
 void TfrmMain::OnSlowIssues(const TServerReply& r) {
   if (!r.success || r.tag != current_) return;
   try {
-    dm_->ParseIssueList(r.answerXml, current_ == 41);
+    dm_->ParseIssueList(protocol::AnswerRoot(AnswerOf(r)), current_ == 41);
   } catch (const std::exception& e) {
     platform::ShowError(QString::fromUtf8(e.what()), this);
     return;
   }
   QStringList issues;
-  for (const QString& line : dm_->IssueList()) issues << line.section('=', 0, 0);
+  for (const TSlowIssueRec& rec : dm_->IssueList()) issues << QString::fromStdString(rec.issueNo);
   if (current_ == 42) issues.prepend(U("<全部>"));
   const QSignalBlocker block(cbxIssue_);
   cbxIssue_->clear();
@@ -574,23 +578,22 @@ void TfrmMain::IssueChanged() {
 }
 
 bool TfrmMain::ShowIssueDeadlines(const QString& issue) {
-  const QStringList& list = dm_->IssueList();
-  if (list.isEmpty()) return false;
-  QString line;
+  // No deadlines of another issue may outlive the choice of this one.
+  saleDeadlines_ = SaleDeadlines{};
+  const TArrSlowIssue& list = dm_->IssueList();
+  if (list.empty()) return false;
+  const TSlowIssueRec* rec = nullptr;
   if (issue == "0") {
-    line = list.first();
+    rec = &list.front();
   } else {
-    for (const QString& l : list)
-      if (l.section('=', 0, 0) == issue) line = l;
+    for (const TSlowIssueRec& r : list)
+      if (QString::fromStdString(r.issueNo) == issue) rec = &r;
   }
-  if (line.isEmpty()) return false;
-  const QString rest = line.mid(line.indexOf('=') + 1);
-  QString end;
-  for (const QString& part : rest.split(';'))
-    if (part.startsWith("EndTime=")) end = part.mid(8);
-  const QDateTime t = ReadAnswerTime(end);
+  if (!rec) return false;
+  saleDeadlines_ = protocol::ParseSaleDeadlines(rec->deadlinesText);
+  const QDateTime t = saleDeadlines_.EndTime ? FromTimePoint(*saleDeadlines_.EndTime) : QDateTime();
   // A date before the tenth day of the epoch is no real deadline.
-  if (t >= QDateTime(QDate(1970, 1, 11), QTime(0, 0)))
+  if (t.isValid() && t >= QDateTime(QDate(1970, 1, 11), QTime(0, 0)))
     lblSlowEndTime_->setText(t.toString("yyyy-MM-dd HH:mm"));
   else
     lblSlowEndTime_->clear();
@@ -601,9 +604,7 @@ void TfrmMain::RefreshQuickIssues() {
   const QString no = TDmLot::ServiceLotteryNo(current_);
   if (no.isEmpty() || !Channel()) return;
   const QString body =
-      QString("<trade lottype=\"%1\" playtype=\"%2\" expect=\"%3\" gettype=\"%4\" />")
-          .arg(no, "3", QString())
-          .arg(1);
+      QString::fromStdString(protocol::commands::OpenIssuesOfPlay(Std(no), "3", "", 1));
   quickPending_ = true;
   QPointer<TfrmMain> self(this);
   const int tag = current_;
@@ -617,7 +618,9 @@ void TfrmMain::OnQuickIssues(const TServerReply& r) {
   if (!r.success || r.tag != current_ || !quick_) return;
   TArrBaseIssue issues;
   try {
-    if (!TDmLot::ParseQuickIssues(r.answerXml, &issues)) return;
+    const protocol::TAnswerDoc doc = AnswerOf(r);
+    if (!protocol::AnswerRoot(doc)) return;
+    issues = protocol::ParseQuickIssues(protocol::AnswerRoot(doc));
   } catch (const std::exception& e) {
     platform::ShowError(QString::fromUtf8(e.what()), this);
     return;
@@ -679,16 +682,15 @@ void TfrmMain::RefreshUserInfo(bool announce) {
   lblUserName_->setText(u.userName);
   if (!Channel()) return;
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8224",
-                       QString("<user username=\"%1\" password=\"%2\" />")
-                           .arg(XmlAttr(u.userName), XmlAttr(u.password)),
-                       0, [self](const TServerReply& r) {
-                         if (self) self->OnBalance(r);
-                       });
+  Channel()->PostAsync(
+      "8224", QString::fromStdString(protocol::commands::Balance(Std(u.userName), Std(u.password))),
+      0, [self](const TServerReply& r) {
+        if (self) self->OnBalance(r);
+      });
   Channel()->PostAsync("8230",
-                       QString("<Query username=\"%1\" password=\"%2\" date=\"%3\" />")
-                           .arg(XmlAttr(u.userName), XmlAttr(u.password),
-                                platform::TClock::Instance().Now().toString("yyyy-MM-dd")),
+                       QString::fromStdString(protocol::commands::DayBalance(
+                           Std(u.userName), Std(u.password),
+                           Std(platform::TClock::Instance().Now().toString("yyyy-MM-dd")))),
                        0, [self](const TServerReply& r) {
                          if (self) self->OnDayAmount(r);
                        });
@@ -696,36 +698,33 @@ void TfrmMain::RefreshUserInfo(bool announce) {
 }
 
 void TfrmMain::OnBalance(const TServerReply& r) {
-  qint64 balance = 0;
-  if (r.success) {
-    balance = qRound64(MoneyOf(r.answerXml) * 10000);
-  }
+  const qint64 balance = MoneyOf(r);
   UserBaseInfo().balance = balance;
   lblUserBalance_->setText(QString::number(balance / 10000.0, 'f', 2));
 }
 
 void TfrmMain::OnDayAmount(const TServerReply& r) {
-  double amount = 0;
-  if (r.success) {
-    amount = MoneyOf(r.answerXml);
-  }
-  UserBaseInfo().dayAmount = qRound64(amount * 10000);
-  lblBonus_->setText(QString::number(amount, 'g', 15));
+  const qint64 amount = MoneyOf(r);
+  UserBaseInfo().dayAmount = amount;
+  lblBonus_->setText(QString::number(amount / 10000.0, 'g', 15));
 }
 
 void TfrmMain::RequestNotices() {
   if (!Channel()) return;
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8229", "<Query softID=\"721\"/>", 0, [self](const TServerReply& r) {
-    if (self) self->OnNotices(r);
-  });
+  Channel()->PostAsync("8229", QString::fromStdString(protocol::commands::Notices(true)), 0,
+                       [self](const TServerReply& r) {
+                         if (self) self->OnNotices(r);
+                       });
 }
 
 void TfrmMain::OnNotices(const TServerReply& r) {
   if (!r.success) return;
   QString text;
   try {
-    TDmLot::NoticeText(r.answerXml, &text);
+    const protocol::TAnswerDoc doc = AnswerOf(r);
+    if (!protocol::AnswerRoot(doc)) return;
+    text = QString::fromStdString(protocol::NoticeText(protocol::AnswerRoot(doc)));
   } catch (const std::exception&) {
     return;
   }
@@ -739,12 +738,11 @@ void TfrmMain::tmr1Timer() {
   if (!IsLoggedIn() || !Channel()) return;
   const TUserBaseInfo& u = UserBaseInfo();
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8224",
-                       QString("<user username=\"%1\" password=\"%2\" />")
-                           .arg(XmlAttr(u.userName), XmlAttr(u.password)),
-                       0, [self](const TServerReply& r) {
-                         if (self) self->OnBalance(r);
-                       });
+  Channel()->PostAsync(
+      "8224", QString::fromStdString(protocol::commands::Balance(Std(u.userName), Std(u.password))),
+      0, [self](const TServerReply& r) {
+        if (self) self->OnBalance(r);
+      });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {

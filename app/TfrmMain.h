@@ -64,6 +64,9 @@ class TfrmMain : public QMainWindow {
   int FirstOpenIssue();
   int FirstUnclosedIssue();
   bool ShowIssueDeadlines(const QString& issue);
+  // The sale deadlines of the selected slow issue, kept by ShowIssueDeadlines
+  // for the purchase checks.
+  const SaleDeadlines& IssueSaleDeadlines() const { return saleDeadlines_; }
   const TPendingImport& PendingImport() const { return pending_; }
   const QStringList& NoticeLines() const { return notices_; }
   QString AppName() const;
@@ -120,6 +123,7 @@ class TfrmMain : public QMainWindow {
   int ticketSeed_ = 0;
   bool quickPending_ = false;
   QStringList notices_;
+  SaleDeadlines saleDeadlines_;
   TPendingImport pending_;
   TImportListener* importListener_ = nullptr;
 

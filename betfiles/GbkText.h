@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TLotFuncBase.h"
+
 namespace betfiles::gbktext {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -43,6 +45,6 @@ std::string_view BracketPrefix(std::string_view s);
 // The system's own text (UTF-8 in the source) in the GBK of the files.
 std::string Gbk(std::string_view utf8);
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c) { return TStrFunc::IsDigit(c); }
 
 }  // namespace betfiles::gbktext

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/TLotFuncBase.h"
+
 namespace betfiles {
 namespace {
 
@@ -11,13 +13,7 @@ constexpr std::size_t kChunk = std::size_t{1} << 20;
 
 }  // namespace
 
-std::string_view TrimView(std::string_view s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
+std::string_view TrimView(std::string_view s) { return TStrFunc::Trim(s); }
 
 bool IsGbkText(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());

@@ -54,7 +54,8 @@ class TLineSource {
   bool cancelled_ = false;
 };
 
-// Delphi-style trim: spaces and control characters at both ends.
+// The engine's trim (TStrFunc::Trim): spaces and control characters at both
+// ends.
 std::string_view TrimView(std::string_view s);
 
 // True when the bytes are GBK text: no NUL and only valid GBK sequences.

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/RulesDetail.h"
+#include "engine/TLotFuncBase.h"
+
 namespace {
 
-constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+using rules_detail::kInt64Max;
 
 // Pascal's triangle up to n = 66, the largest n whose every C(n, k) fits in
 // int64; the counts of ordinary bets are table look-ups.
@@ -35,7 +38,7 @@ bool CheckedChoose(int64_t n, int64_t k, int64_t& out) {
   int64_t r = 1;
   for (int64_t i = 0; i < k; ++i) {
     int64_t product = 0;
-    if (!__builtin_mul_overflow(r, n - i, &product)) {
+    if (rules_detail::MulChecked(r, n - i, product)) {
       r = product / (i + 1);
     } else {
       __int128 wide = static_cast<__int128>(r) * (n - i) / (i + 1);
@@ -121,14 +124,27 @@ bool TCombination::Enumerate(int mode, int64_t limit) {
       int64_t width = p < highBound.size() && p < lowBound.size() && highBound[p] >= lowBound[p]
                           ? highBound[p] - lowBound[p] + 1
                           : 0;
-      if (__builtin_mul_overflow(bound, width, &bound)) bound = kInt64Max;
+      bound = rules_detail::MulSaturated(bound, width);
     }
   }
   if (bound > limit || bound > std::numeric_limits<int32_t>::max()) return false;
   results.reserve(static_cast<size_t>(bound));
   std::fill(available.begin(), available.end(), true);
   current.assign(k, 0);
-  Walk(mode, 0);
+  if (mode == kPositional) {
+    Walk(0);
+    return true;
+  }
+  if (k > n) return true;
+  std::vector<size_t> index;
+  FirstSubset(index, k);
+  do {
+    for (size_t i = 0; i < k; ++i) current[i] = static_cast<uint8_t>(index[i] + 1);
+    if (Accept(mode)) {
+      results.push_back(current);
+      ++resultCount;
+    }
+  } while (NextSubset(index, n));
   return true;
 }
 
@@ -166,28 +182,22 @@ bool TCombination::Accept(int mode) const {
   return true;
 }
 
-void TCombination::Walk(int mode, int position) {
+void TCombination::Walk(int position) {
   if (position == k) {
-    if (Accept(mode)) {
-      results.push_back(current);
-      ++resultCount;
-    }
+    results.push_back(current);
+    ++resultCount;
     return;
   }
   int first = position == 0 ? 1 : current[position - 1] + 1;
-  int last = n;
-  bool consume = true;
-  if (mode == kPositional) {
-    int low = lowBound[position];
-    first = allowRepeat ? low : std::max(first, low);
-    last = highBound[position];
-    consume = !allowRepeat;
-  }
+  int low = lowBound[position];
+  first = allowRepeat ? low : std::max(first, low);
+  int last = highBound[position];
+  bool consume = !allowRepeat;
   for (int i = std::max(first, 1); i <= last && i <= n; ++i) {
     if (consume && !available[i]) continue;
     current[position] = static_cast<uint8_t>(i);
     if (consume) available[i] = false;
-    Walk(mode, position + 1);
+    Walk(position + 1);
     if (consume) available[i] = true;
   }
 }
@@ -202,12 +212,7 @@ int32_t TCombination::WriteTo(std::vector<std::string>& lines) const {
       if (i > 0) line += ' ';
       if (combination[i] < labels.size()) line += labels[combination[i]];
     }
-    auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
-    size_t begin = 0, end = line.size();
-    while (begin < end && blank(line[begin])) ++begin;
-    while (end > begin && blank(line[end - 1])) --end;
-    line = line.substr(begin, end - begin);
-    line += suffix;
+    line = std::string(TStrFunc::Trim(line)) + suffix;
     lines.push_back(std::move(line));
     ++written;
   }

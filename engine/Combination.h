@@ -10,6 +10,20 @@
 // The most single-bet lines any split operation writes unless its caller
 // passes another limit; a larger split is refused before anything is built.
 inline constexpr int64_t kDefaultSplitLimit = 1'000'000;
+// The most bytes of text a split writes (each line with one line break)
+// unless its caller passes another bound: half a million lines of a long odds
+// text would otherwise fill tens of gigabytes while staying under the line
+// limit. Like the line limit it is checked before anything is built.
+inline constexpr int64_t kDefaultSplitBytes = int64_t{64} << 20;
+
+// The bounds of one split. A plain number is a line limit with the default
+// byte bound, so callers that pass a line count keep working.
+struct TSplitLimit {
+  TSplitLimit(int64_t lines_ = kDefaultSplitLimit, int64_t bytes_ = kDefaultSplitBytes)
+      : lines(lines_), bytes(bytes_) {}
+  int64_t lines;
+  int64_t bytes;
+};
 
 // Ways to complete a b-number selection that already holds c bankers from a
 // pool of a numbers: C(a - c, b - c). 0 when a < b, when there are more
@@ -21,6 +35,39 @@ int64_t Binomial(int64_t a, int64_t b, int64_t c = 0);
 // As Binomial, but a count beyond int64 saturates to INT64_MAX. Used where a
 // caller must compare against a limit (splits) rather than charge a count.
 int64_t BinomialSaturated(int64_t a, int64_t b, int64_t c = 0);
+
+// The one k-subset walk of the engine: index holds k ascending positions
+// below n, starting at 0, 1, ..., k - 1 (FirstSubset). NextSubset steps it to
+// the next k-subset in ascending lexicographic order and returns false after
+// the last. Used by the enumerator below, the pick-number split and the pass
+// expansion of the odds bets.
+inline void FirstSubset(std::vector<size_t>& index, size_t k) {
+  index.resize(k);
+  for (size_t i = 0; i < k; ++i) index[i] = i;
+}
+inline bool NextSubset(std::vector<size_t>& index, size_t n) {
+  const size_t k = index.size();
+  // The rightmost position that can still move up.
+  size_t i = k;
+  while (i > 0 && index[i - 1] == n - k + (i - 1)) --i;
+  if (i == 0) return false;
+  ++index[i - 1];
+  for (size_t j = i; j < k; ++j) index[j] = index[j - 1] + 1;
+  return true;
+}
+
+// The one odometer of the engine's expansions: choice[i] runs over
+// 0 ... sizeOf(i) - 1 with the last wheel turning fastest, so the first
+// varies slowest. Steps to the next choice and returns false after the last
+// (every size at least 1).
+template <typename SizeOf>
+bool NextChoice(std::vector<size_t>& choice, SizeOf&& sizeOf) {
+  for (size_t i = choice.size(); i-- > 0;) {
+    if (++choice[i] < static_cast<size_t>(sizeOf(i))) return true;
+    choice[i] = 0;
+  }
+  return false;
+}
 
 using TByteArray = std::vector<uint8_t>;
 using TChipResult = std::vector<TByteArray>;
@@ -80,6 +127,7 @@ class TCombination {
   std::string suffix;
 
  private:
-  void Walk(int mode, int position);
+  // Positional ranges (mode 1); the other modes walk the plain k-subsets.
+  void Walk(int position);
   bool Accept(int mode) const;
 };

@@ -11,8 +11,9 @@ using rules_detail::MulSaturated;
 
 namespace {
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// The engine's character helpers under short names.
+constexpr auto Upper = TStrFunc::Upper;
+constexpr auto IsDigit = TStrFunc::IsDigit;
 
 // Code character i upper-cased, or 0 past the end.
 char CodeAt(std::string_view code, size_t i) { return i < code.size() ? Upper(code[i]) : '\0'; }
@@ -183,14 +184,15 @@ int64_t TP3LotFunc::CountCodes(std::string_view betText) {
 }
 
 bool TP3LotFunc::SplitToSingles(std::string_view betText, int32_t lotteryType,
-                                std::vector<std::string>& lines, bool commaForm, int64_t limit,
+                                std::vector<std::string>& lines, bool commaForm, TSplitLimit limit,
                                 std::string* error) {
   if (CountBets(betText, lotteryType) == 0) return true;
   return TSzcLotFunc::SplitToSingles(betText, lines, commaForm, limit, error);
 }
 
 bool TP3LotFunc::GroupSingles(std::string_view betText, int groupType, std::string_view prefix,
-                              std::vector<std::string>& lines, int64_t limit, std::string* error) {
+                              std::vector<std::string>& lines, TSplitLimit limit,
+                              std::string* error) {
   TPlayView play = SplitPlayView(betText);
   std::vector<std::string> singles;
   if (!ExpandCompact(ToCompactForm(play.numbers), singles, limit, error)) return false;
@@ -304,21 +306,21 @@ void FanOut(std::string single, int played, bool skipFour, bool commaForm,
 }
 
 bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, bool commaForm,
-                    int64_t limit, std::string* error, bool jiangxi) {
+                    TSplitLimit limit, std::string* error, bool jiangxi) {
   TPlayParts play = TLotFuncBase::SplitPlay(betText);
   const std::string& code = play.playCode;
-  auto refuse = [&](int64_t wanted) {
-    if (error) *error = SplitLimitText(wanted, limit);
-    return false;
-  };
   if (code == "DD" || code == "Z2" || code == "F2") {
-    if (limit < 1) return refuse(1);
+    if (!WithinSplitLimit(1, static_cast<int64_t>(betText.size()) + 1, limit, error)) return false;
     lines.emplace_back(betText);
     return true;
   }
   if (code == "S2" || code == "H2") {
     std::vector<std::string_view> sums = TStrFunc::Split(play.numbers, ',');
-    if (static_cast<int64_t>(sums.size()) > limit) return refuse(static_cast<int64_t>(sums.size()));
+    const int64_t count = static_cast<int64_t>(sums.size());
+    // Each sum behind the code and "|", with a line break.
+    int64_t bytes = MulSaturated(count, static_cast<int64_t>(code.size()) + 2) +
+                    static_cast<int64_t>(play.numbers.size()) - (count - 1);
+    if (!WithinSplitLimit(count, bytes, limit, error)) return false;
     for (std::string_view sum : sums) lines.push_back(code + "|" + std::string(sum));
     return true;
   }
@@ -335,7 +337,10 @@ bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, b
   int64_t perSingle = !multi ? 1 : (!jiangxi && played == 5 ? 4 : played);
   std::string compact = TLotFuncBase::ToCompactForm(play.numbers);
   int64_t wanted = MulSaturated(TSzcLotFunc::CompactSingleCount(compact), perSingle);
-  if (wanted > limit) return refuse(wanted);
+  // Every line is the code (or "nD") with "|" and one five-position single,
+  // in comma form at most nine characters, and a line break.
+  const int64_t lineBytes = std::max<int64_t>(static_cast<int64_t>(code.size()), 2) + 1 + 9 + 1;
+  if (!WithinSplitLimit(wanted, MulSaturated(wanted, lineBytes), limit, error)) return false;
   std::vector<std::string> singles;
   if (!TSzcLotFunc::ExpandCompact(compact, singles, limit, error)) return false;
   lines.reserve(lines.size() + static_cast<size_t>(wanted));
@@ -352,7 +357,7 @@ bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, b
 }  // namespace
 
 bool TSscFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
-                              bool commaForm, int64_t limit, std::string* error) {
+                              bool commaForm, TSplitLimit limit, std::string* error) {
   return SplitFiveDigit(betText, lines, commaForm, limit, error, false);
 }
 
@@ -407,6 +412,6 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
 }
 
 bool TJxSscFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
-                                bool commaForm, int64_t limit, std::string* error) {
+                                bool commaForm, TSplitLimit limit, std::string* error) {
   return SplitFiveDigit(betText, lines, commaForm, limit, error, true);
 }

@@ -32,14 +32,14 @@ class TP3LotFunc : public TSzcLotFunc {
   using TSzcLotFunc::SplitToSingles;
   static bool SplitToSingles(std::string_view betText, int32_t lotteryType,
                              std::vector<std::string>& lines, bool commaForm,
-                             int64_t limit = kDefaultSplitLimit, std::string* error = nullptr);
+                             TSplitLimit limit = {}, std::string* error = nullptr);
 
   // Single numbers of a BetText (comma form) with prefix in front; a single is
   // dropped when it repeats the digits of one kept, when all its digits are
   // equal, or when groupType is not 0 and its arrangement count differs.
   // Refuses (false) beyond limit.
   static bool GroupSingles(std::string_view betText, int groupType, std::string_view prefix,
-                           std::vector<std::string>& lines, int64_t limit = kDefaultSplitLimit,
+                           std::vector<std::string>& lines, TSplitLimit limit = {},
                            std::string* error = nullptr);
   // Numbers 000-999 whose digit sum is among the comma-separated sums: direct
   // (groupType < 0) or one per group (0, 3, 6, 9). Empty when a sum is not a
@@ -63,8 +63,7 @@ class TSscFunc : public TP3LotFunc {
   // Single bets with their play codes; 复选 nF singles fan out into the nD ...
   // 1D lines (without the 4D line). Refuses (false) beyond limit.
   static bool SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
-                             bool commaForm, int64_t limit = kDefaultSplitLimit,
-                             std::string* error = nullptr);
+                             bool commaForm, TSplitLimit limit = {}, std::string* error = nullptr);
 };
 
 // 13001, five positions; the played positions of nD are the last n.
@@ -73,6 +72,5 @@ class TJxSscFunc : public TP3LotFunc {
   static int64_t CountBets(std::string_view betText, bool allowEmpty);
   // As 10401, but nF singles give every line from nD down to 1D.
   static bool SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
-                             bool commaForm, int64_t limit = kDefaultSplitLimit,
-                             std::string* error = nullptr);
+                             bool commaForm, TSplitLimit limit = {}, std::string* error = nullptr);
 };

@@ -10,8 +10,9 @@ using rules_detail::TZoneInfo;
 
 namespace {
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// The engine's character helpers under short names.
+constexpr auto Upper = TStrFunc::Upper;
+constexpr auto IsDigit = TStrFunc::IsDigit;
 
 // Numbers of a zone of the pool low ... high; -1 when the zone is not a list of
 // distinct two-digit numbers of the pool (such a text is not a bet).

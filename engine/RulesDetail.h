@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace rules_detail {
 
@@ -28,6 +29,27 @@ inline int64_t AddSaturated(int64_t a, int64_t b) {
   return __builtin_add_overflow(a, b, &out) ? kInt64Max : out;
 }
 
+// The lines and bytes a split would write, worked out before it writes
+// anything. It multiplies like a dual number: joining every line of one
+// expansion with every line of another gives a.lines * b.lines lines, and
+// each line of a appears b.lines times (and the other way round), so the
+// bytes are a.lines * b.bytes + a.bytes * b.lines. A fixed text of s bytes is
+// {1, s}; a choice between texts is {how many, their bytes together}.
+// Saturating at INT64_MAX.
+struct TSplitSize {
+  int64_t lines = 0;
+  int64_t bytes = 0;
+};
+inline TSplitSize operator*(TSplitSize a, TSplitSize b) {
+  return {MulSaturated(a.lines, b.lines),
+          AddSaturated(MulSaturated(a.lines, b.bytes), MulSaturated(a.bytes, b.lines))};
+}
+inline TSplitSize operator+(TSplitSize a, TSplitSize b) {
+  return {AddSaturated(a.lines, b.lines), AddSaturated(a.bytes, b.bytes)};
+}
+// A fixed text of the given length.
+inline TSplitSize FixedBytes(int64_t bytes) { return {1, bytes}; }
+
 // A zone of two-digit numbers separated by single spaces ("$" may stand once in
 // place of a space to end the bankers when allowBankers). Every number must lie
 // in low ... high and appear once. An empty zone is well formed with 0 numbers.
@@ -38,19 +60,34 @@ struct TZoneInfo {
 };
 bool ParseZone(std::string_view zone, int low, int high, bool allowBankers, TZoneInfo& info);
 
-// Calls fn(item) for every separator-delimited item (empty ones included)
-// until fn returns false; returns whether every item was visited. No copies:
-// the count paths run millions of times a second.
+// Calls fn(item) for every separator-delimited item (empty ones included; an
+// empty text is one empty item). fn may return bool to stop the walk early
+// (false) or nothing to visit every item. Returns whether every item was
+// visited. No copies, and a plain byte loop: the items are short and the
+// count paths run millions of times a second.
 template <typename Fn>
 bool ForEachItem(std::string_view text, char separator, Fn&& fn) {
+  auto visit = [&fn](std::string_view item) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Fn&, std::string_view>>) {
+      fn(item);
+      return true;
+    } else {
+      return static_cast<bool>(fn(item));
+    }
+  };
   size_t start = 0;
-  while (true) {
-    size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) return fn(text.substr(start));
-    if (!fn(text.substr(start, end - start))) return false;
-    start = end + 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != separator) continue;
+    if (!visit(text.substr(start, i - start))) return false;
+    start = i + 1;
   }
+  return visit(text.substr(start));
 }
+
+// The one compact-to-comma conversion (ToCommaForm): writes the comma form
+// of a text without "," into out, which holds at least twice its length, and
+// returns the length written.
+size_t CommaFormInto(std::string_view compact, char* out);
 
 // The comma form of digit-position numbers, built in a local buffer for
 // texts of ordinary length so the count paths do not allocate.

@@ -88,12 +88,13 @@ int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& inf
 }
 
 int64_t TLotBuyBase::SplitPickSingles(std::string_view betText, const TLotInfoSet& info,
-                                      std::vector<std::string>& lines, int64_t limit,
+                                      std::vector<std::string>& lines, TSplitLimit limit,
                                       std::string* error) {
   // A text that is not a bet has no single bets to write.
   if (CountBets(betText, info) == 0) return 0;
   TPickSplit split = PickSplitOf(betText, info.id, info.picks);
-  if (split.positional) return PositionalSingles(betText, info.id, lines, limit, error);
+  // Positional tuples are a few numbers each: their lines bound them.
+  if (split.positional) return PositionalSingles(betText, info.id, lines, limit.lines, error);
   return TLtcLotFunc::SplitListToSingles({std::string(TStrFunc::Trim(betText))}, split.picks, lines,
                                          info.picks2, limit, error);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Combination.h"
 #include "engine/TLotInfoSet.h"
 
 class TLotBuyBase {
@@ -50,7 +51,7 @@ class TLotBuyBase {
   // the lottery's picks); nothing for a text that counts 0. Returns how many
   // lines it wrote, -1 (nothing written, error set) above limit.
   static int64_t SplitPickSingles(std::string_view betText, const TLotInfoSet& info,
-                                  std::vector<std::string>& lines, int64_t limit,
+                                  std::vector<std::string>& lines, TSplitLimit limit,
                                   std::string* error = nullptr);
   // Numbers the text holds (the code count of the entry window).
   static int64_t CountCodes(std::string_view betText, const TLotInfoSet& info);

@@ -14,10 +14,6 @@ using rules_detail::MulSaturated;
 
 namespace {
 
-bool IsBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
 // The random pickers seed from the wall clock as days since 1899-12-30 (the
 // client's date-time scale) so two pickers started together still differ by
 // their seed argument.
@@ -42,7 +38,7 @@ bool ParseZone(std::string_view zone, int low, int high, bool allowBankers, TZon
   uint64_t seen[2] = {0, 0};
   for (size_t i = 0; i < zone.size(); i += 3) {
     char a = zone[i], b = zone[i + 1];
-    if (!IsDigit(a) || !IsDigit(b)) return false;
+    if (!TStrFunc::IsDigit(a) || !TStrFunc::IsDigit(b)) return false;
     int value = (a - '0') * 10 + (b - '0');
     if (value < low || value > high) return false;
     uint64_t bit = uint64_t{1} << (value % 64);
@@ -72,34 +68,39 @@ bool ParseSumSet(std::string_view sums, bool (&set)[256]) {
   });
 }
 
+size_t CommaFormInto(std::string_view compact, char* out) {
+  size_t size = 0;
+  bool inGroup = false;
+  for (char ch : compact) {
+    if (ch == '-' || TStrFunc::IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
+      out[size++] = ch;
+      if (!inGroup) out[size++] = ',';
+    } else if (ch == '(') {
+      inGroup = true;
+    } else if (ch == ')') {
+      inGroup = false;
+      out[size++] = ',';
+    }
+  }
+  // The last character goes, whatever it is: a text that ends in an open
+  // group loses its last choice, as the client always converted it.
+  return size > 1 ? size - 1 : size;
+}
+
 TCommaText::TCommaText(std::string_view numbers) {
   bool hasComma = numbers.find(',') != std::string_view::npos;
   // The comma form of a compact text is at most twice as long.
   size_t bound = hasComma ? numbers.size() : numbers.size() * 2;
   if (bound > sizeof local_) {
-    heap_ = TLotFuncBase::ToCommaForm(numbers);
+    heap_.resize(bound);
     data_ = heap_.data();
-    size_ = heap_.size();
-    return;
   }
   if (hasComma) {
-    std::memcpy(local_, numbers.data(), numbers.size());
+    std::memcpy(data_, numbers.data(), numbers.size());
     size_ = numbers.size();
-    return;
+  } else {
+    size_ = CommaFormInto(numbers, data_);
   }
-  bool inGroup = false;
-  for (char ch : numbers) {
-    if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
-      local_[size_++] = ch;
-      if (!inGroup) local_[size_++] = ',';
-    } else if (ch == '(') {
-      inGroup = true;
-    } else if (ch == ')') {
-      inGroup = false;
-      local_[size_++] = ',';
-    }
-  }
-  if (size_ > 1) --size_;
 }
 
 int64_t CommaProduct(std::string_view comma, bool optionsBySlash) {
@@ -128,7 +129,7 @@ TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed)
   auto add = [&](char ch) {
     ++size;
     last = ch;
-    unsigned bit = IsDigit(ch) ? 1u << (ch - '0') : 0;
+    unsigned bit = TStrFunc::IsDigit(ch) ? 1u << (ch - '0') : 0;
     if (bit == 0 || (digits & bit)) clean = false;
     digits |= bit;
   };
@@ -146,46 +147,12 @@ TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed)
     clean = true;
     last = '\0';
   };
-  auto scanComma = [&](std::string_view comma) {
-    ForEachItem(comma, ',', [&](std::string_view item) {
-      for (char ch : TStrFunc::Trim(item)) add(ch);
-      end();
-      return true;
-    });
-  };
-  if (numbers.find(',') != std::string_view::npos) {
-    scanComma(numbers);
-  } else {
-    // The compact form read as ToCommaForm would write it: single characters
-    // outside groups, the characters of each group, "(" and ")" as bounds.
-    bool inGroup = false;
-    size_t written = 0;
-    for (char ch : numbers) {
-      if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
-        ++written;
-        add(ch);
-        if (!inGroup) end();
-      } else if (ch == '(') {
-        inGroup = true;
-      } else if (ch == ')') {
-        inGroup = false;
-        end();
-        ++written;
-      }
-    }
-    // A group left open ends the text without its closing comma, which the
-    // conversion's last-character cut then bites into: take the exact path.
-    if (inGroup || written == 0) {
-      TCommaText text(numbers);
-      product = 1;
-      scan = TPositionScan{};
-      empty = overflow = false;
-      size = 0;
-      digits = 0;
-      clean = true;
-      scanComma(text.View());
-    }
-  }
+  TCommaText text(numbers);
+  ForEachItem(text.View(), ',', [&](std::string_view item) {
+    for (char ch : TStrFunc::Trim(item)) add(ch);
+    end();
+    return true;
+  });
   scan.product = empty || overflow ? 0 : product;
   return scan;
 }
@@ -209,37 +176,18 @@ bool SplitZonesView(std::string_view text, char separator, std::string_view& fir
 
 // ---------------------------------------------------------------- TStrFunc
 
-std::string_view TStrFunc::Trim(std::string_view text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-int64_t TStrFunc::CountChar(std::string_view text, char ch) {
-  return static_cast<int64_t>(std::count(text.begin(), text.end(), ch));
-}
-
 int64_t TStrFunc::CountDigits(std::string_view text) {
-  return static_cast<int64_t>(std::count_if(text.begin(), text.end(), IsDigit));
+  return static_cast<int64_t>(std::count_if(text.begin(), text.end(), TStrFunc::IsDigit));
 }
 
 bool TStrFunc::IsDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+  return !text.empty() && std::all_of(text.begin(), text.end(), TStrFunc::IsDigit);
 }
 
 std::string TStrFunc::UpperAscii(std::string_view text) {
   std::string out(text);
-  for (char& ch : out) ch = Upper(ch);
+  for (char& ch : out) ch = TStrFunc::Upper(ch);
   return out;
-}
-
-bool TStrFunc::SameCode(std::string_view code, std::string_view upperCode) {
-  if (code.size() != upperCode.size()) return false;
-  for (size_t i = 0; i < code.size(); ++i) {
-    if (Upper(code[i]) != upperCode[i]) return false;
-  }
-  return true;
 }
 
 bool TStrFunc::ParseInt(std::string_view text, int64_t& out) {
@@ -249,10 +197,10 @@ bool TStrFunc::ParseInt(std::string_view text, int64_t& out) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (!IsDigits(text)) return false;
+  if (text.empty()) return false;
   int64_t value = 0;
   for (char ch : text) {
-    if (__builtin_mul_overflow(value, 10, &value) ||
+    if (!IsDigit(ch) || __builtin_mul_overflow(value, 10, &value) ||
         __builtin_add_overflow(value, ch - '0', &value))
       return false;
   }
@@ -262,37 +210,17 @@ bool TStrFunc::ParseInt(std::string_view text, int64_t& out) {
 
 std::vector<std::string_view> TStrFunc::Split(std::string_view text, char separator) {
   std::vector<std::string_view> items;
-  size_t start = 0;
-  while (true) {
-    size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      items.push_back(text.substr(start));
-      return items;
-    }
-    items.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  rules_detail::ForEachItem(text, separator,
+                            [&items](std::string_view item) { items.push_back(item); });
+  return items;
 }
 
 // ---------------------------------------------------------------- TLotFuncBase
 
 std::string TLotFuncBase::ToCommaForm(std::string_view text) {
   if (text.find(',') != std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size() * 2);
-  bool inGroup = false;
-  for (char ch : text) {
-    if (ch == '-' || IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
-      out += ch;
-      if (!inGroup) out += ',';
-    } else if (ch == '(') {
-      inGroup = true;
-    } else if (ch == ')') {
-      inGroup = false;
-      out += ',';
-    }
-  }
-  if (out.size() > 1) out.pop_back();
+  std::string out(text.size() * 2, '\0');
+  out.resize(rules_detail::CommaFormInto(text, out.data()));
   return out;
 }
 
@@ -365,7 +293,7 @@ int TLotFuncBase::CheckZone(std::string_view zone, int minCount, int highest) {
   if ((zone.size() + 1) % 3 != 0) return 1;
   for (size_t i = 0; i < zone.size(); ++i) {
     bool separator = (i + 1) % 3 == 0;
-    if (separator ? zone[i] != ' ' : !IsDigit(zone[i])) return 1;
+    if (separator ? zone[i] != ' ' : !TStrFunc::IsDigit(zone[i])) return 1;
   }
   if (highest > 0) {
     for (size_t i = 0; i + 1 < zone.size(); i += 3) {
@@ -388,12 +316,12 @@ std::string TLotFuncBase::SortNumbers(std::string_view zone) {
   bool present[81] = {};
   size_t i = 0;
   while (i < zone.size()) {
-    if (!IsDigit(zone[i])) {
+    if (!TStrFunc::IsDigit(zone[i])) {
       ++i;
       continue;
     }
     int64_t value = 0;
-    while (i < zone.size() && IsDigit(zone[i])) {
+    while (i < zone.size() && TStrFunc::IsDigit(zone[i])) {
       if (value <= 80) value = value * 10 + (zone[i] - '0');
       ++i;
     }
@@ -412,7 +340,7 @@ std::string TLotFuncBase::SortNumbers(std::string_view zone) {
 std::string TLotFuncBase::DigitsToNumbers(std::string_view text) {
   std::string digits;
   for (char ch : text) {
-    if (IsDigit(ch)) digits += ch;
+    if (TStrFunc::IsDigit(ch)) digits += ch;
   }
   std::string out;
   for (size_t i = 0; i + 1 < digits.size(); i += 2) {
@@ -471,16 +399,22 @@ std::pair<std::string, std::string> TLotFuncBase::BigSmallOddEven(int number, in
   return {number < threshold ? "小" : "大", number % 2 != 0 ? "单" : "双"};
 }
 
+namespace {
+
+void AddStat(TNumberStats& stats, int64_t value, int threshold) {
+  stats.sum += value;
+  stats.odd += value % 2;
+  stats.big += value > threshold ? 1 : 0;
+}
+
+}  // namespace
+
 // A value is big when it exceeds the threshold, the board's per-lottery limit
 // (4 for digits: 5 to 9 are big, as BigSmallOddEven says with threshold 5).
 TNumberStats TLotFuncBase::DigitStats(std::string_view digits, int threshold) {
   TNumberStats stats;
   for (char ch : digits) {
-    if (!IsDigit(ch)) continue;
-    int value = ch - '0';
-    stats.sum += value;
-    stats.odd += value % 2;
-    stats.big += value > threshold ? 1 : 0;
+    if (TStrFunc::IsDigit(ch)) AddStat(stats, ch - '0', threshold);
   }
   return stats;
 }
@@ -491,10 +425,7 @@ TNumberStats TLotFuncBase::NumberStats(std::string_view zone, int threshold) {
   int64_t count = NumberCount(zone);
   for (int64_t i = 1; i <= count; ++i) {
     int64_t value = 0;
-    if (!TStrFunc::ParseInt(NumberAt(zone, i), value)) continue;
-    stats.sum += value;
-    stats.odd += value % 2;
-    stats.big += value > threshold ? 1 : 0;
+    if (TStrFunc::ParseInt(NumberAt(zone, i), value)) AddStat(stats, value, threshold);
   }
   return stats;
 }
@@ -550,34 +481,46 @@ std::vector<TCompactPiece> ParseCompact(std::string_view compact) {
   return pieces;
 }
 
+// How many singles a compact text expands to (saturated) and how long each
+// one is: its literal characters and one character per group.
+struct TCompactShape {
+  int64_t count = 1;
+  int64_t length = 0;
+};
+
+TCompactShape ShapeOf(const std::vector<TCompactPiece>& pieces) {
+  TCompactShape shape;
+  for (const TCompactPiece& piece : pieces) {
+    if (piece.group) {
+      shape.count = MulSaturated(shape.count, static_cast<int64_t>(piece.choices.size()));
+      ++shape.length;
+    } else {
+      shape.length += static_cast<int64_t>(piece.literal.size());
+    }
+  }
+  return shape;
+}
+
 }  // namespace
 
 int64_t TSzcLotFunc::CompactSingleCount(std::string_view compact) {
-  int64_t count = 1;
-  for (const TCompactPiece& piece : ParseCompact(compact)) {
-    if (piece.group) count = MulSaturated(count, static_cast<int64_t>(piece.choices.size()));
-  }
-  return count;
+  return ShapeOf(ParseCompact(compact)).count;
 }
 
 bool TSzcLotFunc::ExpandCompact(std::string_view compact, std::vector<std::string>& singles,
-                                int64_t limit, std::string* error) {
+                                TSplitLimit limit, std::string* error) {
   std::vector<TCompactPiece> pieces = ParseCompact(compact);
-  int64_t count = 1;
-  for (const TCompactPiece& piece : pieces) {
-    if (piece.group) count = MulSaturated(count, static_cast<int64_t>(piece.choices.size()));
-  }
-  if (count > limit) {
-    if (error) *error = SplitLimitText(count, limit);
-    return false;
-  }
-  if (count == 0) return true;
-  // An odometer over the groups, the last group turning fastest, gives the
-  // leftmost group slowest without recursion (a text may hold many groups).
+  TCompactShape shape = ShapeOf(pieces);
+  int64_t bytes = MulSaturated(shape.count, shape.length + 1);
+  if (!WithinSplitLimit(shape.count, bytes, limit, error)) return false;
+  if (shape.count == 0) return true;
+  // An odometer over the pieces (a literal is a wheel of one position) gives
+  // the leftmost group slowest without recursion (a text may hold many groups).
   std::vector<size_t> wheel(pieces.size(), 0);
-  singles.reserve(singles.size() + static_cast<size_t>(count));
-  for (int64_t made = 0; made < count; ++made) {
+  singles.reserve(singles.size() + static_cast<size_t>(shape.count));
+  do {
     std::string single;
+    single.reserve(static_cast<size_t>(shape.length));
     for (size_t i = 0; i < pieces.size(); ++i) {
       if (pieces[i].group) {
         single += pieces[i].choices[wheel[i]];
@@ -586,42 +529,49 @@ bool TSzcLotFunc::ExpandCompact(std::string_view compact, std::vector<std::strin
       }
     }
     singles.push_back(std::move(single));
-    for (size_t i = pieces.size(); i-- > 0;) {
-      if (!pieces[i].group) continue;
-      if (++wheel[i] < pieces[i].choices.size()) break;
-      wheel[i] = 0;
-    }
-  }
+  } while (NextChoice(wheel, [&pieces](size_t i) {
+    return pieces[i].group ? pieces[i].choices.size() : size_t{1};
+  }));
   return true;
 }
 
 bool TSzcLotFunc::SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
-                                 bool commaForm, int64_t limit, std::string* error) {
+                                 bool commaForm, TSplitLimit limit, std::string* error) {
   // A text that counts 0 (an empty position, a malformed group) is not a bet
   // and has no single bets; unchosen "#" positions are written as they are.
   if (CountBets(betText, true) == 0) return true;
   TPlayParts play = SplitPlay(betText);
   std::string prefix = play.playCode + "|";
+  const int64_t prefixBytes = static_cast<int64_t>(prefix.size());
   if (!play.playCode.empty() && play.playCode[0] == 'F') {
-    if (limit < 1) {
-      if (error) *error = SplitLimitText(1, limit);
-      return false;
-    }
+    int64_t bytes = prefixBytes + static_cast<int64_t>(play.numbers.size()) + 1;
+    if (!WithinSplitLimit(1, bytes, limit, error)) return false;
     lines.push_back(prefix + play.numbers);
     return true;
   }
   if (!play.playCode.empty() && (play.playCode[0] == 'H' || play.playCode[0] == 'S')) {
     std::vector<std::string_view> items = TStrFunc::Split(play.numbers, ',');
-    if (static_cast<int64_t>(items.size()) > limit) {
-      if (error) *error = SplitLimitText(static_cast<int64_t>(items.size()), limit);
-      return false;
-    }
+    const int64_t count = static_cast<int64_t>(items.size());
+    // Every item with the prefix and a line break; the items' own bytes are
+    // the numbers without their commas.
+    int64_t bytes = AddSaturated(MulSaturated(count, prefixBytes + 1),
+                                 static_cast<int64_t>(play.numbers.size()) - (count - 1));
+    if (!WithinSplitLimit(count, bytes, limit, error)) return false;
     for (std::string_view item : items) lines.push_back(prefix + std::string(item));
     return true;
   }
-  std::vector<std::string> singles;
-  if (!ExpandCompact(ToCompactForm(play.numbers), singles, limit, error)) return false;
+  std::string compact = ToCompactForm(play.numbers);
   bool plain = play.playCode == kDefaultPlay;
+  // Every single has the same length; its comma form is at most one comma
+  // after each character, which is exact for digit texts.
+  TCompactShape shape = ShapeOf(ParseCompact(compact));
+  int64_t lineBytes = plain       ? shape.length
+                      : commaForm ? prefixBytes + std::max<int64_t>(2 * shape.length - 1, 0)
+                                  : prefixBytes + shape.length;
+  if (!WithinSplitLimit(shape.count, MulSaturated(shape.count, lineBytes + 1), limit, error))
+    return false;
+  std::vector<std::string> singles;
+  if (!ExpandCompact(compact, singles, limit, error)) return false;
   lines.reserve(lines.size() + singles.size());
   for (std::string& single : singles) {
     if (plain) {
@@ -684,35 +634,38 @@ void ZoneLines(std::string_view zone, int k, bool subsets, std::vector<std::stri
     return;
   }
   if (k <= 0 || size < k) return;
-  std::vector<int64_t> index(static_cast<size_t>(k));
-  for (int i = 0; i < k; ++i) index[i] = i;
-  while (true) {
+  std::vector<size_t> index;
+  FirstSubset(index, static_cast<size_t>(k));
+  do {
     std::string line;
-    for (int i = 0; i < k; ++i) {
+    for (size_t i = 0; i < index.size(); ++i) {
       if (i > 0) line += ' ';
-      line += labels[static_cast<size_t>(index[i])];
+      line += labels[index[i]];
     }
-    out.push_back(std::string(TStrFunc::Trim(line)));
-    int i = k - 1;
-    while (i >= 0 && index[i] == size - k + i) --i;
-    if (i < 0) break;
-    ++index[i];
-    for (int j = i + 1; j < k; ++j) index[j] = index[j - 1] + 1;
-  }
+    out.emplace_back(TStrFunc::Trim(line));
+  } while (NextSubset(index, static_cast<size_t>(size)));
 }
 
-int64_t PickLineCount(std::string_view numbers, int picks, int picks2, std::string& first,
-                      std::string& second) {
-  if (picks <= 0) return 0;
-  if (!TLotFuncBase::SplitZones(numbers, '+', first, second)) return 0;
+// Lines and bytes of the split of one text, its line break and the prefix
+// left out. A subset line is k two-character numbers with single spaces.
+rules_detail::TSplitSize PickLineSize(std::string_view numbers, int picks, int picks2,
+                                      std::string& first, std::string& second) {
+  using rules_detail::TSplitSize;
+  if (picks <= 0) return {};
+  if (!TLotFuncBase::SplitZones(numbers, '+', first, second)) return {};
   int64_t b = TLotFuncBase::NumberCount(first);
-  if (b == 0) return 0;
-  int64_t count = ZoneLineCount(b, picks, true);
+  if (b == 0) return {};
+  auto zone = [](std::string_view text, int64_t size, int k, bool subsets) {
+    int64_t lineBytes = !subsets ? 2 : size == k ? static_cast<int64_t>(text.size()) : 3 * k - 1;
+    int64_t count = ZoneLineCount(size, k, subsets);
+    return TSplitSize{count, MulSaturated(count, lineBytes)};
+  };
+  TSplitSize size = zone(first, b, picks, true);
   if (!second.empty()) {
-    count =
-        MulSaturated(count, ZoneLineCount(TLotFuncBase::NumberCount(second), picks2, picks2 > 1));
+    size = size * rules_detail::FixedBytes(1) *
+           zone(second, TLotFuncBase::NumberCount(second), picks2, picks2 > 1);
   }
-  return count;
+  return size;
 }
 
 void PickLines(const std::string& first, const std::string& second, int picks, int picks2,
@@ -734,14 +687,13 @@ void PickLines(const std::string& first, const std::string& second, int picks, i
 }  // namespace
 
 int64_t TLtcLotFunc::SplitToSingles(std::string_view numbers, int picks,
-                                    std::vector<std::string>& lines, int picks2, int64_t limit,
+                                    std::vector<std::string>& lines, int picks2, TSplitLimit limit,
                                     std::string* error) {
   std::string first, second;
-  int64_t count = PickLineCount(numbers, picks, picks2, first, second);
-  if (count > limit) {
-    if (error) *error = SplitLimitText(count, limit);
-    return -1;
-  }
+  rules_detail::TSplitSize size =
+      PickLineSize(numbers, picks, picks2, first, second) * rules_detail::FixedBytes(1);
+  if (!WithinSplitLimit(size.lines, size.bytes, limit, error)) return -1;
+  int64_t count = size.lines;
   if (count == 0) return 0;
   size_t before = lines.size();
   lines.reserve(before + static_cast<size_t>(count));
@@ -750,14 +702,14 @@ int64_t TLtcLotFunc::SplitToSingles(std::string_view numbers, int picks,
 }
 
 int64_t TLtcLotFunc::SplitListToSingles(const std::vector<std::string>& source, int picks,
-                                        std::vector<std::string>& lines, int picks2, int64_t limit,
-                                        std::string* error) {
+                                        std::vector<std::string>& lines, int picks2,
+                                        TSplitLimit limit, std::string* error) {
   struct TPart {
     std::string_view prefix;
     std::string first, second;
   };
   std::vector<TPart> parts(source.size());
-  int64_t total = 0;
+  rules_detail::TSplitSize total;
   for (size_t i = 0; i < source.size(); ++i) {
     std::string_view line = source[i];
     size_t bar = line.find('|');
@@ -766,20 +718,36 @@ int64_t TLtcLotFunc::SplitListToSingles(const std::vector<std::string>& source, 
       parts[i].prefix = line.substr(0, bar + 1);
       rest = line.substr(bar + 1);
     }
-    total =
-        AddSaturated(total, PickLineCount(rest, picks, picks2, parts[i].first, parts[i].second));
+    // Each line with the prefix in front and a line break after it.
+    total = total + PickLineSize(rest, picks, picks2, parts[i].first, parts[i].second) *
+                        rules_detail::FixedBytes(static_cast<int64_t>(parts[i].prefix.size()) + 1);
   }
-  if (total > limit) {
-    if (error) *error = SplitLimitText(total, limit);
-    return -1;
-  }
+  if (!WithinSplitLimit(total.lines, total.bytes, limit, error)) return -1;
   size_t before = lines.size();
-  lines.reserve(before + static_cast<size_t>(total));
+  lines.reserve(before + static_cast<size_t>(total.lines));
   for (const TPart& part : parts) {
     if (part.first.empty()) continue;
     PickLines(part.first, part.second, picks, picks2, part.prefix, lines);
   }
   return static_cast<int64_t>(lines.size() - before);
+}
+
+std::string SplitBytesText(int64_t wanted, int64_t limit) {
+  return "拆分后的文本 " +
+         (wanted == kInt64Max ? std::string("超过 9223372036854775807") : std::to_string(wanted)) +
+         " 字节，超过上限 " + std::to_string(limit) + " 字节，未拆分";
+}
+
+bool WithinSplitLimit(int64_t lines, int64_t bytes, const TSplitLimit& limit, std::string* error) {
+  if (lines > limit.lines) {
+    if (error) *error = SplitLimitText(lines, limit.lines);
+    return false;
+  }
+  if (bytes > limit.bytes) {
+    if (error) *error = SplitBytesText(bytes, limit.bytes);
+    return false;
+  }
+  return true;
 }
 
 std::string SplitLimitText(int64_t wanted, int64_t limit) {

@@ -11,22 +11,50 @@
 
 #include "engine/Combination.h"
 
-// Character helpers of the digit rules.
+// The engine's text helpers: every rules file, the bet-file readers and the
+// command-line tools use these, so that trimming, code comparison and number
+// reading mean the same thing everywhere. The character tests are inline: the
+// count paths call them millions of times a second.
 class TStrFunc {
  public:
-  // Strips control characters and spaces (bytes <= 0x20) from both ends.
-  static std::string_view Trim(std::string_view text);
-  static int64_t CountChar(std::string_view text, char ch);
+  // Control characters and the space (bytes <= 0x20) are blank.
+  static bool IsBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
+  static bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+  // ASCII upper case; other bytes unchanged.
+  static char Upper(char ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  }
+  // Strips blanks from both ends. Always inlined: the count paths trim every
+  // item of every text.
+  [[gnu::always_inline]] static std::string_view Trim(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+  }
+  static int64_t CountChar(std::string_view text, char ch) {
+    int64_t count = 0;
+    for (char c : text) count += c == ch;
+    return count;
+  }
   // Number of characters '0' ... '9'.
   static int64_t CountDigits(std::string_view text);
+  // True for a non-empty run of '0' ... '9'.
   static bool IsDigits(std::string_view text);
   static std::string UpperAscii(std::string_view text);
   // ASCII case-insensitive equality (PlayCodes are compared upper-cased).
-  static bool SameCode(std::string_view code, std::string_view upperCode);
+  static bool SameCode(std::string_view code, std::string_view upperCode) {
+    if (code.size() != upperCode.size()) return false;
+    for (size_t i = 0; i < code.size(); ++i) {
+      if (Upper(code[i]) != upperCode[i]) return false;
+    }
+    return true;
+  }
   // Strict decimal integer after trimming (optional sign); false when the text
   // is not a number or does not fit in int64.
   static bool ParseInt(std::string_view text, int64_t& out);
-  // Splits at every separator, keeping empty items.
+  // Splits at every separator, keeping empty items (an empty text is one
+  // empty item).
   static std::vector<std::string_view> Split(std::string_view text, char separator);
 };
 
@@ -113,16 +141,15 @@ class TSzcLotFunc : public TLotFuncBase {
 
   // Appends the single bets of one BetText to lines: "F" codes one line,
   // "H"/"S" codes one line per value, others the expansion of the compact form.
-  // Refuses (false, nothing written, error set) when more than limit lines
-  // would be written.
+  // Refuses (false, nothing written, error set) when the lines would pass the
+  // limit's lines or bytes.
   static bool SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
-                             bool commaForm, int64_t limit = kDefaultSplitLimit,
-                             std::string* error = nullptr);
+                             bool commaForm, TSplitLimit limit = {}, std::string* error = nullptr);
 
   // Expands a compact digit text into its single numbers, leftmost group
-  // slowest; false (nothing written) beyond limit or when a group is malformed.
+  // slowest; false (nothing written) beyond the limit's lines or bytes.
   static bool ExpandCompact(std::string_view compact, std::vector<std::string>& singles,
-                            int64_t limit = kDefaultSplitLimit, std::string* error = nullptr);
+                            TSplitLimit limit = {}, std::string* error = nullptr);
   // How many singles ExpandCompact writes (saturates at INT64_MAX).
   static int64_t CompactSingleCount(std::string_view compact);
 };
@@ -136,17 +163,22 @@ class TLtcLotFunc : public TLotFuncBase {
 
   // Appends the single bets of the numbers (first zone k-subsets, each with
   // every second-zone line) and returns their number; -1 and nothing written
-  // when more than limit lines would be written.
+  // when the lines would pass the limit's lines or bytes.
   static int64_t SplitToSingles(std::string_view numbers, int picks,
-                                std::vector<std::string>& lines, int picks2,
-                                int64_t limit = kDefaultSplitLimit, std::string* error = nullptr);
+                                std::vector<std::string>& lines, int picks2, TSplitLimit limit = {},
+                                std::string* error = nullptr);
   // SplitToSingles of every source line, keeping each line's "code|" prefix;
-  // -1 and nothing written when the total would exceed limit.
+  // -1 and nothing written when the total would pass the limit.
   static int64_t SplitListToSingles(const std::vector<std::string>& source, int picks,
                                     std::vector<std::string>& lines, int picks2,
-                                    int64_t limit = kDefaultSplitLimit,
-                                    std::string* error = nullptr);
+                                    TSplitLimit limit = {}, std::string* error = nullptr);
 };
 
-// The error text of a refused split.
+// The error text of a split refused for its number of lines.
 std::string SplitLimitText(int64_t wanted, int64_t limit);
+// The error text of a split refused for its bytes.
+std::string SplitBytesText(int64_t wanted, int64_t limit);
+// Whether a split of `lines` lines and `bytes` bytes (each line with its line
+// break) fits the limit; when it does not, error (if given) says which bound
+// it passes. Every split checks this before it writes anything.
+bool WithinSplitLimit(int64_t lines, int64_t bytes, const TSplitLimit& limit, std::string* error);

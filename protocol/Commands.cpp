@@ -1,8 +1,5 @@
 #include "protocol/Commands.h"
 
-#include <charconv>
-#include <cmath>
-#include <pugixml.hpp>
 #include <stdexcept>
 
 #include "common/GbkCodec.h"
@@ -230,89 +227,5 @@ std::string AccountRefresh(sv username, sv password) {
 }
 
 }  // namespace commands
-
-namespace {
-
-// Start of the code point that lies `count` code points before the end.
-size_t CodePointsBeforeEnd(std::string_view text, size_t count) {
-  size_t pos = text.size();
-  while (count > 0 && pos > 0) {
-    --pos;
-    while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
-    --count;
-  }
-  return count > 0 ? 0 : pos;
-}
-
-std::string AmountAfter(std::string_view answer, std::string_view marker) {
-  size_t at = answer.find(marker);
-  if (at == std::string_view::npos) return {};
-  size_t start = at + marker.size();
-  size_t end = CodePointsBeforeEnd(answer, 12);
-  if (end <= start) return {};
-  return std::string(answer.substr(start, end - start));
-}
-
-// Integer reading of the text as a whole; anything else reads as 0.
-int64_t IntOrZero(std::string_view text) {
-  int64_t v = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  return (ec == std::errc() && p == text.data() + text.size()) ? v : 0;
-}
-
-}  // namespace
-
-std::string MoneyAmountText(std::string_view answer) {
-  std::string amount;
-  if (answer.find("money=\"￥") != std::string_view::npos)
-    amount = AmountAfter(answer, "money=\"￥");
-  if (answer.find("money=\"$") != std::string_view::npos) amount = AmountAfter(answer, "money=\"$");
-  return amount;
-}
-
-int64_t ParseMoneyAmount(std::string_view amountText) {
-  std::string s;
-  bool quoteRemoved = false;
-  for (char c : amountText) {
-    if (c == ',') continue;
-    if (c == '"' && !quoteRemoved) {
-      quoteRemoved = true;
-      continue;
-    }
-    s.push_back(c);
-  }
-  s = std::string(TrimSpace(s));
-  if (s.empty() || s.find_first_not_of("+-.0123456789") != std::string::npos) return 0;
-  try {
-    size_t used = 0;
-    double v = std::stod(s, &used);
-    if (used != s.size()) return 0;
-    return std::llround(v * 10000.0);
-  } catch (...) {
-    return 0;
-  }
-}
-
-std::string PurchaseAnswerText(std::string_view answer) {
-  pugi::xml_document doc;
-  if (!doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8) ||
-      !doc.document_element())
-    throw ProtocolError("the purchase answer is not an XML document");
-  pugi::xml_node root = doc.document_element();
-  pugi::xml_node resp;
-  pugi::xml_node project;
-  // The last element of each name among the root, its children and theirs.
-  auto visit = [&](pugi::xml_node n) {
-    if (std::string_view(n.name()) == "Resp") resp = n;
-    if (std::string_view(n.name()) == "project") project = n;
-  };
-  visit(root);
-  for (pugi::xml_node c : root.children()) {
-    visit(c);
-    for (pugi::xml_node g : c.children()) visit(g);
-  }
-  if (IntOrZero(resp.attribute("errcode").value()) != 0) return resp.attribute("errdesc").value();
-  return std::string("P") + project.attribute("id").value();
-}
 
 }  // namespace protocol

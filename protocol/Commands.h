@@ -1,5 +1,5 @@
-// The bodies of the numbered commands and the readings of their answers that
-// belong to the protocol. A body is one element whose attributes are the
+// The bodies of the numbered commands (their answers are read in
+// protocol/Answers.h). A body is one element whose attributes are the
 // parameters, in a fixed order; every value is inserted as text with the XML
 // attribute escaping, so a value typed by a customer can never add or change
 // an attribute or element. Texts are UTF-8; the routes convert to GBK.
@@ -118,17 +118,5 @@ std::string ServerTime();
 std::string AccountRefresh(std::string_view username, std::string_view password);
 
 }  // namespace commands
-
-// Money answers (8224, 8230): the text after the yuan marker money="￥ (or,
-// when present, the dollar marker money="$) up to 12 characters before the end
-// of the answer; "" when neither marker is found.
-std::string MoneyAmountText(std::string_view answer);
-// Reads an amount text as 1/10000 yuan: every "," and the first double quote
-// removed, the rest a decimal number, rounded; a missing or unreadable amount is 0.
-int64_t ParseMoneyAmount(std::string_view amountText);
-
-// The purchase answer (8101): the Resp errdesc when its errcode read as an
-// integer is not 0, else "P" followed by the "id" of the project element.
-std::string PurchaseAnswerText(std::string_view answer);
 
 }  // namespace protocol

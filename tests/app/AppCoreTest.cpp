@@ -15,6 +15,7 @@
 #include "app/TUserBaseInfo.h"
 #include "app/WebLogin.h"
 #include "platform/Clock.h"
+#include "protocol/Commands.h"
 
 using namespace app;
 
@@ -30,6 +31,15 @@ void WriteGbk(const QString& path, const QString& text) {
 }
 
 QDateTime At(int h, int m, int s) { return QDateTime(QDate(2026, 12, 14), QTime(h, m, s)); }
+
+// An answer text parsed once, as the routes hand it to the readers.
+struct Answer {
+  explicit Answer(const QString& text) : doc(protocol::ParseAnswer(text.toStdString())) {}
+  operator pugi::xml_node() const { return protocol::AnswerRoot(doc); }
+  protocol::TAnswerDoc doc;
+};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -178,12 +188,12 @@ class AppCoreTest : public QObject {
   void readXmlAttrTakesTheLastMatch() {
     const QString a =
         "<Resp errcode=\"0000\"><rows><row v=\"1\"/><row v=\"2\"/><row/></rows></Resp>";
-    QCOMPARE(TDmLot::ReadXmlAttr(a, "row", "v"), QString());  // the last match has none
+    QCOMPARE(Q(protocol::ReadXmlAttr(Answer(a), "row", "v")), QString());  // the last has none
     const QString b = "<Resp errcode=\"0000\"><rows><row v=\"1\"/><row v=\"2\"/></rows></Resp>";
-    QCOMPARE(TDmLot::ReadXmlAttr(b, "row", "v"), QString("2"));
-    QCOMPARE(TDmLot::ReadXmlAttr(b, "Resp", "errcode"), QString("0000"));
-    QCOMPARE(TDmLot::ReadXmlAttr(b, "rows", "v"), QString());
-    QVERIFY_THROWS_EXCEPTION(TXmlError, TDmLot::ReadXmlAttr("<Resp><a></Resp>", "a", "b"));
+    QCOMPARE(Q(protocol::ReadXmlAttr(Answer(b), "row", "v")), QString("2"));
+    QCOMPARE(Q(protocol::ReadXmlAttr(Answer(b), "Resp", "errcode")), QString("0000"));
+    QCOMPARE(Q(protocol::ReadXmlAttr(Answer(b), "rows", "v")), QString());
+    QVERIFY_THROWS_EXCEPTION(TXmlError, Answer("<Resp><a></Resp>"));
   }
 
   void serviceLotteryNumbers() {
@@ -272,46 +282,64 @@ class AppCoreTest : public QObject {
     clock.UseSystemTime();
   }
 
+  // The time request is the command builder's body, byte for byte, and a
+  // garbled time answer leaves the clock alone instead of escaping the caller.
+  void serverTimeBodiesAndGarbledAnswers() {
+    FakeChannel ch;
+    TDmLot dm(&ch);
+    ch.QueuePlain("8247", "<Resp errcode=\"0000\"><time time=\"2026-12-14 10:00:00\"");
+    dm.Start();
+    QVERIFY(!dm.FetchServiceTime().isValid());  // no answer queued: the post failed
+    ch.QueuePlain("8247", "<Resp errcode=\"0000\"><time time=\"2026-12-14 10:00:00\"/></Resp>");
+    QCOMPARE(dm.FetchServiceTime(), At(10, 0, 0));
+    const auto sent = ch.SentOf("8247");
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(sent[0].body.toStdString(), protocol::commands::ServerTimeAtStartup());
+    QCOMPARE(sent[1].body.toStdString(), protocol::commands::ServerTime());
+    QCOMPARE(sent[2].body.toStdString(), protocol::commands::ServerTime());
+    ch.QueuePlain("8247", "<Resp errcode=\"0000\"><time");
+    QVERIFY(!dm.FetchServiceTime().isValid());
+  }
+
   void issueListDropsClosedRowsAndKeepsMatchForm() {
     TDmLot dm(nullptr);
     dm.ParseIssueList(
-        "<Resp errcode=\"0000\"><list>"
-        "<row expect=\"2026144\" allowbuy=\"1\" buyendtime=\"2026-12-15 19:30:00\" "
-        "upfileendtime=\"2026-12-15 18:00:00\"/>"
-        "<row expect=\"2026145\" allowbuy=\"0\" buyendtime=\"x\" upfileendtime=\"y\"/>"
-        "</list></Resp>",
+        Answer("<Resp errcode=\"0000\"><list>"
+               "<row expect=\"2026144\" allowbuy=\"1\" buyendtime=\"2026-12-15 19:30:00\" "
+               "upfileendtime=\"2026-12-15 18:00:00\"/>"
+               "<row expect=\"2026145\" allowbuy=\"0\" buyendtime=\"x\" upfileendtime=\"y\"/>"
+               "</list></Resp>"),
         false);
-    QCOMPARE(dm.IssueList().size(), 1);
-    const QString line = dm.IssueList()[0];
+    QCOMPARE(dm.IssueList().size(), size_t(1));
+    const QString line = dm.IssueListLines()[0];
     QVERIFY(line.startsWith("2026144=EndTime=2026-12-15 19:30:00;DsDg=2026-12-15 19:30:00;"));
     QVERIFY(
         line.endsWith(";WanCy=2026-12-15 19:30:00;DsUp=2026-12-15 18:00:00;"
                       "DsWanUp=2026-12-15 18:00:00"));
-    dm.ParseIssueList("0", false);  // left untouched
-    QCOMPARE(dm.IssueList().size(), 1);
+    dm.ParseIssueList(Answer("0"), false);  // left untouched
+    QCOMPARE(dm.IssueList().size(), size_t(1));
     dm.ParseIssueList(
-        "<Resp><l><row lotissue=\"261214\" endtime=\"2026-12-14 20:00:00\"/></l></Resp>", true);
-    QCOMPARE(dm.IssueList().size(), 1);
-    QVERIFY(dm.IssueList()[0].startsWith("261214=EndTime=2026-12-14 20:00:00;"));
-    QCOMPARE(dm.IssueList()[0].count("2026-12-14 20:00:00"), 12);
+        Answer("<Resp><l><row lotissue=\"261214\" endtime=\"2026-12-14 20:00:00\"/></l></Resp>"),
+        true);
+    QCOMPARE(dm.IssueList().size(), size_t(1));
+    QVERIFY(dm.IssueListLines()[0].startsWith("261214=EndTime=2026-12-14 20:00:00;"));
+    QCOMPARE(dm.IssueListLines()[0].count("2026-12-14 20:00:00"), 12);
   }
 
   void issueListTexts() {
     const QString a =
         "<Resp><expect expect=\"1\"/><g><row lotissue=\"2\" expect=\"3\"/></g></Resp>";
-    QCOMPARE(TDmLot::IssueListText(a), QString("1;2"));
-    QCOMPARE(TDmLot::IssueListTextOf("25", a), QString("1;2"));
-    QCOMPARE(TDmLot::IssueListTextOf("23", a), QString("1"));
-    QCOMPARE(TDmLot::IssueListTextOf("3", a), QString("1;3"));
+    QCOMPARE(Q(protocol::IssueListText(Answer(a))), QString("1;2"));
+    QCOMPARE(Q(protocol::IssueListTextOf("25", Answer(a))), QString("1;2"));
+    QCOMPARE(Q(protocol::IssueListTextOf("23", Answer(a))), QString("1"));
+    QCOMPARE(Q(protocol::IssueListTextOf("3", Answer(a))), QString("1;3"));
   }
 
   void quickIssuesReadBadTimesAs1900() {
-    TArrBaseIssue issues;
-    QVERIFY(TDmLot::ParseQuickIssues(
-        "<Resp errcode=\"0000\"><i lotid=\"23009\" expect=\"26121401\" "
-        "endtime=\"2026-12-14 09:08:00\" guanfangendtime=\"2026-12-14 09:10:00\" issale=\"0\"/>"
-        "<i lotid=\"x\" expect=\"26121402\" endtime=\"bad\"/></Resp>",
-        &issues));
+    const TArrBaseIssue issues = protocol::ParseQuickIssues(
+        Answer("<Resp errcode=\"0000\"><i lotid=\"23009\" expect=\"26121401\" "
+               "endtime=\"2026-12-14 09:08:00\" guanfangendtime=\"2026-12-14 09:10:00\" "
+               "issale=\"0\"/><i lotid=\"x\" expect=\"26121402\" endtime=\"bad\"/></Resp>"));
     QCOMPARE(int(issues.size()), 2);
     QCOMPARE(issues[0].issue, 26121401);
     QCOMPARE(FromTimePoint(issues[0].officialEndTime), At(9, 10, 0));
@@ -320,12 +348,10 @@ class AppCoreTest : public QObject {
   }
 
   void noticeLines() {
-    QString text = "old";
-    TDmLot::NoticeText("", &text);
-    QCOMPARE(text, QString("old"));
-    TDmLot::NoticeText(U("<Resp><ad><row adcontent=\"一\"/><row adcontent=\"二\"/></ad></Resp>"),
-                       &text);
-    QCOMPARE(text, U("一\r\n二"));
+    QCOMPARE(Q(protocol::NoticeText(Answer(""))), QString());
+    QCOMPARE(Q(protocol::NoticeText(Answer(
+                 U("<Resp><ad><row adcontent=\"一\"/><row adcontent=\"二\"/></ad></Resp>")))),
+             U("一\r\n二"));
   }
 
   void drawRecordsAndSharedDrawName() {
@@ -333,26 +359,22 @@ class AppCoreTest : public QObject {
         "<Resp><list><info isopen=\"1\" expect=\"2026100\" endtime=\"2026-12-13 20:30:00\" "
         "code=\"123\"/><info isopen=\"1\" expect=\"2026100\" code=\"12345\"/>"
         "<info isopen=\"0\" expect=\"2026101\" code=\"\"/></list></Resp>";
-    TDmLot dm(nullptr);
-    TArrBaseIssue issues;
-    dm.SetSharedDrawName(U("排列五"));
-    dm.ParseIssueRecords("5", &issues, a);
+    TArrBaseIssue issues = protocol::ParseIssueRecords("5", "排列五", Answer(a));
     QCOMPARE(int(issues.size()), 1);
     QCOMPARE(issues[0].code, std::string("12345"));
-    dm.SetSharedDrawName(QString());
-    dm.ParseIssueRecords("3", &issues, a);
+    issues = protocol::ParseIssueRecords("3", "", Answer(a));
     QCOMPARE(int(issues.size()), 2);
     QCOMPARE(issues[0].lottery, 3);
 
     const QString b =
         "<Resp><l><info isopen=\"1\" expect=\"1\" code=\"c1\" ballcode=\"b1\"/>"
         "<info isopen=\"1\" expect=\"2\" code=\"c2\" ballcode=\"b2\"/></l></Resp>";
-    QVERIFY(TDmLot::ParseDrawCodes(b, "23", &issues));
+    QVERIFY(protocol::ParseDrawCodes(Answer(b), "23", &issues));
     QCOMPARE(issues[0].issue, 2);  // last to first
     QCOMPARE(issues[0].code, std::string("b2"));
-    QVERIFY(TDmLot::ParseDrawCodes(b, "16", &issues));
+    QVERIFY(protocol::ParseDrawCodes(Answer(b), "16", &issues));
     QCOMPARE(issues[0].code, std::string("c2"));
-    QVERIFY(!TDmLot::ParseDrawCodes("<Resp/>", "16", &issues));
+    QVERIFY(!protocol::ParseDrawCodes(Answer("<Resp/>"), "16", &issues));
   }
 
   void drawInfoPrizeForms_data() {
@@ -380,12 +402,12 @@ class AppCoreTest : public QObject {
         "count=\"3\"/></info><info isopen=\"1\" code=\"9\"><prize name=\"z\" money=\"9\" "
         "count=\"9\"/></info></l></Resp>";
     TDrawInfoRec rec;
-    TDmLot::ParseDrawInfo(a, 33, form, &rec, "2026100");
-    QCOMPARE(rec.code, code);
-    QCOMPARE(rec.prizeNames, names);
-    QCOMPARE(rec.issue, QString("2026100"));
+    protocol::ParseDrawInfo(Answer(a), 33, form, &rec, "2026100");
+    QCOMPARE(Q(rec.code), code);
+    QCOMPARE(Q(rec.prizeNames), names);
+    QCOMPARE(Q(rec.issue), QString("2026100"));
     if (form == 3) {
-      QCOMPARE(rec.code2, QString("07"));
+      QCOMPARE(Q(rec.code2), QString("07"));
       QCOMPARE(rec.sales, qint64(100));
       QCOMPARE(rec.pool, qint64(0));
     }
@@ -394,10 +416,10 @@ class AppCoreTest : public QObject {
   // Positions count every grandchild; later plays fill the rows "spf" made.
   void oddsListsFillRowsByPosition() {
     TArrOddSp odds(5);
-    TDmLot::ParseOddsList(
+    protocol::ParseOddsList(
         26121, "spf", &odds,
-        "<Resp><l><note/><match itemid=\"7\" sp3=\"1.85\" sp1=\"3.2\" sp0=\"x\"/></l>"
-        "<l><match itemid=\"8\" sp3=\"2.5\"/></l></Resp>",
+        Answer("<Resp><l><note/><match itemid=\"7\" sp3=\"1.85\" sp1=\"3.2\" sp0=\"x\"/></l>"
+               "<l><match itemid=\"8\" sp3=\"2.5\"/></l></Resp>"),
         "match");
     QCOMPARE(int(odds.size()), 3);
     QCOMPARE(odds[0].itemid, 0);
@@ -409,10 +431,10 @@ class AppCoreTest : public QObject {
     QCOMPARE(odds[2].itemid, 8);
 
     odds[1].cbf[9] = 123;  // 5:0 has no attribute: its slot stays
-    TDmLot::ParseOddsList(
+    protocol::ParseOddsList(
         26121, "cbf", &odds,
-        "<Resp><l><note/><match spcbf10=\"6.5\" spcbf90=\"40\" spcbf09=\"80\" spcbf99=\"300\" "
-        "spcbf42=\"55\"/></l><l><match/><match spcbf10=\"1\"/></l></Resp>",
+        Answer("<Resp><l><note/><match spcbf10=\"6.5\" spcbf90=\"40\" spcbf09=\"80\" "
+               "spcbf99=\"300\" spcbf42=\"55\"/></l><l><match/><match spcbf10=\"1\"/></l></Resp>"),
         "match");
     QCOMPARE(odds[1].cbf[0], int64_t(65000));
     QCOMPARE(odds[1].cbf[8], int64_t(550000));
@@ -422,20 +444,21 @@ class AppCoreTest : public QObject {
     QCOMPARE(odds[1].cbf[9], int64_t(123));
     QCOMPARE(int(odds.size()), 3);  // the element at position 3 had no row
 
-    TDmLot::ParseOddsList(26121, "bqc", &odds,
-                          "<Resp><l><match spbqc33=\"4\" spbqc00=\"5\"/></l></Resp>", "match");
+    protocol::ParseOddsList(26121, "bqc", &odds,
+                            Answer("<Resp><l><match spbqc33=\"4\" spbqc00=\"5\"/></l></Resp>"),
+                            "match");
     QCOMPARE(odds[0].bqc[0], int64_t(40000));
     QCOMPARE(odds[0].bqc[8], int64_t(50000));
   }
 
   void accountRecordsSplitInAndOut() {
     TRecordTable t(TDmLot::AccountColumns());
-    TDmLot::FillAccountRecords(
-        "<Resp><l><row up_paycode=\"a\" up_inout=\"1\" up_paymoney=\"10\"/>"
-        "<row up_paycode=\"b\" up_paymoney=\"11\"/>"
-        "<row up_paycode=\"c\" up_inout=\"2\" up_paymoney=\"12\"/>"
-        "<row up_paycode=\"d\" up_inout=\"in\" up_paymoney=\"13\"/></l></Resp>",
-        &t);
+    AppendRows(&t, protocol::AccountRecords(
+                       Answer("<Resp><l><row up_paycode=\"a\" up_inout=\"1\" up_paymoney=\"10\"/>"
+                              "<row up_paycode=\"b\" up_paymoney=\"11\"/>"
+                              "<row up_paycode=\"c\" up_inout=\"2\" up_paymoney=\"12\"/>"
+                              "<row up_paycode=\"d\" up_inout=\"in\" up_paymoney=\"13\"/>"
+                              "</l></Resp>")));
     QCOMPARE(t.RowCount(), 4);
     const double out[] = {10, 11, 0, 13};
     const double in[] = {0, 0, 12, 0};
@@ -472,9 +495,9 @@ class AppCoreTest : public QObject {
     chases += "</l></Resp>";
     TRecordTable o(TDmLot::OrderColumns());
     o.AppendRow({{"OptID", "stale"}});
-    TDmLot::FillOrderRecords(orders, &o, kind);
+    ReplaceRows(&o, protocol::OrderRecords(Answer(orders), kind));
     TRecordTable c(TDmLot::ChaseColumns());
-    TDmLot::FillChaseRecords(chases, &c, kind);
+    ReplaceRows(&c, protocol::ChaseRecords(Answer(chases), kind));
     QCOMPARE(o.RowCount(), ids.size());
     QCOMPARE(c.RowCount(), ids.size());
     for (int r = 0; r < ids.size(); ++r) {
@@ -483,16 +506,15 @@ class AppCoreTest : public QObject {
       QCOMPARE(c.Value(r, "ChipMoney").toDouble(), 6.0);
       QCOMPARE(c.Value(r, "BeiShu").toString(), U("2倍"));
     }
-    TDmLot::FillOrderRecords("0", &o, kind);  // emptied even without records
+    ReplaceRows(&o, protocol::OrderRecords(Answer("0"), kind));  // emptied even without records
     QCOMPARE(o.RowCount(), 0);
   }
 
   void projectBuyersSkipRowsWithoutUser() {
     TRecordTable t(TDmLot::BuyerColumns());
-    TDmLot::FillProjectBuyers(
-        "<Resp><project><b username=\"u1\" num=\"2\" paymoney=\"4\"/><b num=\"1\"/>"
-        "<b username=\"u2\" num=\"x\"/></project></Resp>",
-        &t);
+    AppendRows(&t, protocol::ProjectBuyers(Answer(
+                       "<Resp><project><b username=\"u1\" num=\"2\" paymoney=\"4\"/><b num=\"1\"/>"
+                       "<b username=\"u2\" num=\"x\"/></project></Resp>")));
     QCOMPARE(t.RowCount(), 2);
     QCOMPARE(t.Value(1, "ID").toInt(), 2);
     QCOMPARE(t.Value(1, "BuyCount").toInt(), 0);

@@ -12,6 +12,7 @@
 #include "app/TfrmLogin.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
+#include "protocol/Commands.h"
 
 using namespace app;
 
@@ -86,6 +87,28 @@ class LoginTest : public QObject {
     QVERIFY(channel_.SentOf("8019").isEmpty());
   }
 
+  // A typed value the service cannot receive is refused with the builder's
+  // text before anything is sent; the dialog stays usable.
+  void unsendableValuesAreRefusedBeforeSending_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("control character in the user name") << QString("de\x01mo") << "pw";
+    QTest::newRow("character GBK lacks in the password") << "demo" << U("pw😀");
+  }
+  void unsendableValuesAreRefusedBeforeSending() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    platform::TMessageBoxHook boxes;
+    TfrmLogin dlg;
+    Fill(dlg, user, password, "1234");
+    dlg.btnLoginClick();
+    QCOMPARE(boxes.Boxes().size(), size_t(1));
+    QCOMPARE(boxes.Boxes()[0].kind, platform::TMsgKind::Warning);
+    QVERIFY(boxes.LastText().contains(U("不能发送")));
+    QVERIFY(channel_.SentOf("8019").isEmpty());
+    QVERIFY(dlg.findChild<QPushButton*>("btnLogin")->isEnabled());
+  }
+
   // Three refusals by the service, then the fourth attempt is refused locally;
   // transport failures never count.
   void refusalsAreCountedAndTheFourthIsLocal() {
@@ -152,6 +175,9 @@ class LoginTest : public QObject {
     QCOMPARE(channel_.SentOf("8019")[0].body,
              U("<user username=\"张三\" password=\"s3cret&quot;/&gt;\" softid=\"721\" "
                "rand=\"1234\"/>"));
+    // ... and they are the command builder's body, byte for byte.
+    QCOMPARE(channel_.SentOf("8019")[0].body.toStdString(),
+             protocol::commands::Login("张三", "s3cret\"/>", "1234"));
     QVERIFY(IsLoggedIn());
     QCOMPARE(UserBaseInfo().userName, U("张三"));
     QCOMPARE(UserBaseInfo().password, QString("s3cret\"/>"));

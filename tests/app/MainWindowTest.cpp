@@ -20,6 +20,8 @@
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/MessageBox.h"
+#include "protocol/Answers.h"
+#include "protocol/Commands.h"
 
 using namespace app;
 
@@ -96,7 +98,7 @@ class MainWindowTest : public QObject {
     channel_.QueueAsync(
         "8224", FakeChannel::Ok(U("<Resp errcode=\"0000\"><user money=\"￥1,234.5\"/></Resp>")));
     channel_.QueueAsync("8230",
-                        FakeChannel::Ok("<Resp errcode=\"0000\"><q money=\"12.50\"/></Resp>"));
+                        FakeChannel::Ok(U("<Resp errcode=\"0000\"><q money=\"￥12.50\"/></Resp>")));
     Window w(this);
     QCOMPARE(w->CurrentLottery(), 23009);
     QVERIFY(w->IsQuick());
@@ -277,6 +279,105 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->PendingImport().fileName, QString("/home/u/bets.txt"));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toInt(), 23528);
+  }
+
+  // The balance and the day amount are read by the one money reading, wherever
+  // the answer puts the amount and whichever marker it carries.
+  void balanceAndDayAmount_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("day");
+    QTest::newRow("yuan amount on the first child")
+        << U("<Resp errcode=\"0000\"><user money=\"￥1,234.5\"/></Resp>") << true << "1234.50"
+        << "1234.5";
+    QTest::newRow("dollar amount")
+        << "<Resp errcode=\"0000\"><user money=\"$88.25\"/></Resp>" << true << "88.25"
+        << "88.25";
+    QTest::newRow("amount not on the first child")
+        << U("<Resp errcode=\"0000\"><user name=\"demo\"/><user><row money=\"￥7.5\"/></user>"
+             "</Resp>")
+        << true << "7.50"
+        << "7.5";
+    QTest::newRow("dollar amount after a yuan amount")
+        << U("<Resp errcode=\"0000\"><a money=\"￥1.00\"/><b money=\"$2.25\"/></Resp>") << true
+        << "2.25"
+        << "2.25";
+    QTest::newRow("no marker") << "<Resp errcode=\"0000\"><user money=\"12.50\"/></Resp>" << true
+                               << "0.00"
+                               << "0";
+    QTest::newRow("refused") << U("<Resp errcode=\"1001\"><user money=\"￥9.00\"/></Resp>") << false
+                             << "0.00"
+                             << "0";
+  }
+  void balanceAndDayAmount() {
+    QFETCH(QString, answer);
+    QFETCH(bool, success);
+    QFETCH(QString, balance);
+    QFETCH(QString, day);
+    app::TServerReply reply = FakeChannel::Ok(answer);
+    reply.success = success;
+    channel_.QueueAsync("8224", reply);
+    channel_.QueueAsync("8230", reply);
+    channel_.MakeSticky("8224");  // the first show and the balance timer ask too
+    channel_.MakeSticky("8230");
+    Window w(this);
+    QTRY_COMPARE(Label(*w, "lblUserBalance"), balance);
+    QTRY_COMPARE(Label(*w, "lblBonus"), day);
+    QCOMPARE(UserBaseInfo().balance, qint64(qRound64(balance.toDouble() * 10000)));
+  }
+
+  // The chosen slow issue's deadlines are kept for the purchase checks; an
+  // issue the list does not hold leaves none behind.
+  void slowIssueKeepsItsSaleDeadlines() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));
+    channel_.QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026143", "2026144"})));
+    Window w(this);
+    QVERIFY(w->SelectLottery(23529, true, false));
+    QTRY_COMPARE(w->findChild<QComboBox*>("cbxIssue")->count(), 2);
+    const SaleDeadlines& d = w->IssueSaleDeadlines();
+    const auto at = [](const char* t) { return protocol::ParseAnswerTime(t); };
+    QVERIFY(d.DsDg == at("2026-12-15 19:30:00"));
+    QVERIFY(d.DsWanDg == at("2026-12-15 19:30:00"));
+    QVERIFY(d.WanFq == at("2026-12-15 19:30:00"));
+    QVERIFY(d.DsUp == at("2026-12-15 18:00:00"));
+    QVERIFY(d.DsWanUp == at("2026-12-15 18:00:00"));
+    QVERIFY(w->ShowIssueDeadlines("2026143"));
+    QVERIFY(w->IssueSaleDeadlines().EndTime == at("2026-12-15 19:30:00"));
+    QVERIFY(!w->ShowIssueDeadlines("2099001"));
+    QVERIFY(w->IssueSaleDeadlines() == SaleDeadlines{});
+  }
+
+  // What the window sends is the command builders' body, byte for byte.
+  void bodiesAreTheBuildersBodies() {
+    UserBaseInfo().userName = U("张\"三");
+    UserBaseInfo().password = "p<&>w";
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));
+    Window w(this);
+    QVERIFY(w->SelectLottery(23529, true, false));
+    w->RefreshUserInfo(false);
+    w->RequestNotices();
+    namespace cmd = protocol::commands;
+    const std::string user = UserBaseInfo().userName.toStdString();
+    const std::string pw = "p<&>w";
+    const std::string today =
+        platform::TClock::Instance().Now().toString("yyyy-MM-dd").toStdString();
+    const std::pair<const char*, std::vector<std::string>> expected[] = {
+        {"8201", {cmd::OpenIssuesOfPlay("23", "3", "", 1), cmd::OpenIssues("17", 3, "", 1)}},
+        {"8224", {cmd::Balance(user, pw)}},
+        {"8230", {cmd::DayBalance(user, pw, today)}},
+        {"8229", {cmd::Notices(true)}},
+        {"8247", {cmd::ServerTime()}},  // the service time of the quick issues
+    };
+    for (const auto& [code, bodies] : expected) {
+      const auto sent = channel_.SentOf(code);
+      QVERIFY2(sent.size() >= int(bodies.size()), code);
+      for (int i = 0; i < sent.size(); ++i) {
+        // Repeated requests of a code send its last body again.
+        const std::string& body = bodies[std::min<size_t>(i, bodies.size() - 1)];
+        QCOMPARE(sent[i].body.toStdString(), body);
+      }
+    }
   }
 
   void noticesFillTheNoticeLine() {

@@ -24,6 +24,13 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// An answer text parsed once, as the routes hand it to the readers.
+struct Answer {
+  explicit Answer(const QString& text) : doc(protocol::ParseAnswer(text.toStdString())) {}
+  operator pugi::xml_node() const { return protocol::AnswerRoot(doc); }
+  protocol::TAnswerDoc doc;
+};
+
 qint64 Secs(TRecTime t) { return FromTimePoint(t).toSecsSinceEpoch(); }
 
 qint64 LocalSecs(const char* text) {
@@ -145,9 +152,9 @@ class RecordReadersTest : public QObject {
     TArrLotTeamVS matches;
     bool raised = false;
     try {
-      if (reader == "plan") TDmLot::ParseProject(answer, &plan, 1, "3");
-      if (reader == "chase") TDmLot::ParseChaseDetail(answer, 23009, &chase);
-      if (reader == "match") TDmLot::ParseMatchList(7, "match", &matches, answer);
+      if (reader == "plan") protocol::ParseProject(Answer(answer), &plan, 1, "3", "demo");
+      if (reader == "chase") protocol::ParseChaseDetail(Answer(answer), 23009, &chase);
+      if (reader == "match") matches = protocol::ParseMatchList(7, "match", Answer(answer));
     } catch (const TXmlError&) {
       raised = true;
     }
@@ -163,11 +170,11 @@ class RecordReadersTest : public QObject {
     TChipProjInfo p;
     p.title = "kept";
     p.betCount = 1;
-    TDmLot::ParseProject(
-        "<Resp><project id=\"9\"><info lottype=\"6\" playtype=\"2\" addtime=\"2026-12-14 "
-        "09:05:00\" allowprize=\"1\" isprize=\"0\"/>" +
-            buy + "</project></Resp>",
-        &p, 1, "6");
+    protocol::ParseProject(
+        Answer("<Resp><project id=\"9\"><info lottype=\"6\" playtype=\"2\" addtime=\"2026-12-14 "
+               "09:05:00\" allowprize=\"1\" isprize=\"0\"/>" +
+               buy + "</project></Resp>"),
+        &p, 1, "6", "demo");
     QCOMPARE(p.planNo, 9);
     QCOMPARE(p.title, std::string("kept"));
     QCOMPARE(p.play, 2);
@@ -176,31 +183,31 @@ class RecordReadersTest : public QObject {
     QCOMPARE(p.ownShares, 5);
 
     TChipProjInfo f;
-    TDmLot::ParseProject(
-        "<Resp><project id=\"4\"><info lottype=\"25\" playtype=\"2\" addtime=\"2026-12-14 "
-        "09:05:00\" allowprize=\"1\" isprize=\"0\"/>" +
-            buy + "</project></Resp>",
-        &f, 1, "25");
+    protocol::ParseProject(
+        Answer("<Resp><project id=\"4\"><info lottype=\"25\" playtype=\"2\" addtime=\"2026-12-14 "
+               "09:05:00\" allowprize=\"1\" isprize=\"0\"/>" +
+               buy + "</project></Resp>"),
+        &f, 1, "25", "demo");
     QCOMPARE(f.play, 0);
     QCOMPARE(f.settled, 0);
     QCOMPARE(f.betCount, 6);
 
     // Answers of "0" or "" leave the record as it was.
-    TDmLot::ParseProject("0", &f, 3, "23");
+    protocol::ParseProject(Answer("0"), &f, 3, "23", "demo");
     TTraceProjInfo t;
-    TDmLot::ParseChaseDetail("", 23009, &t);
+    protocol::ParseChaseDetail(Answer(""), 23009, &t);
     QCOMPARE(f.planNo, 4);
     QCOMPARE(t.chaseNo, -1);
-    QVERIFY_THROWS_EXCEPTION(TXmlError, TDmLot::ParseProject("<Resp><project>", &f, 3, "3"));
+    QVERIFY_THROWS_EXCEPTION(TXmlError, Answer("<Resp><project>"));
   }
 
   // Positions count every grandchild, so a "vs" between two matches leaves a gap
   // record; the array is emptied first.
   void matchPositionsCountEveryElement() {
-    TArrLotTeamVS m(5);
-    TDmLot::ParseMatchList(12, "match", &m,
-                           "<Resp><a><match itemid=\"1\" matchname=\"L\"/><vs itemid=\"2\"/></a>"
-                           "<b><match itemid=\"3\" matchname=\"M\"/></b></Resp>");
+    TArrLotTeamVS m = protocol::ParseMatchList(
+        12, "match",
+        Answer("<Resp><a><match itemid=\"1\" matchname=\"L\"/><vs itemid=\"2\"/></a>"
+               "<b><match itemid=\"3\" matchname=\"M\"/></b></Resp>"));
     QCOMPARE(m.size(), size_t(3));
     QCOMPARE(m[0].itemid, 1);
     QCOMPARE(m[1].itemid, 0);
@@ -208,9 +215,9 @@ class RecordReadersTest : public QObject {
     QCOMPARE(m[2].league, std::string("M"));
     QCOMPARE(m[2].issue, 12);
 
-    TDmLot::ParseMatchList(12, "vs", &m,
-                           "<Resp><a><vs itemid=\"2\" matchdate=\"2026-12-14 20:00:00\" "
-                           "matchname=\"ignored\"/></a></Resp>");
+    m = protocol::ParseMatchList(12, "vs",
+                                 Answer("<Resp><a><vs itemid=\"2\" matchdate=\"2026-12-14 "
+                                        "20:00:00\" matchname=\"ignored\"/></a></Resp>"));
     QCOMPARE(m.size(), size_t(1));
     QCOMPARE(Secs(m[0].matchTime), LocalSecs("2026-12-14 20:00:00"));
     QVERIFY(m[0].league.empty());
@@ -263,17 +270,20 @@ class RecordReadersTest : public QObject {
     QFETCH(QString, bets);
     TDmLot dm(channel_.get());
     TRecordTable orders(TDmLot::OrderColumns());
-    TDmLot::FillOrderRecords(
-        dm.SendCommand("8214", Cred() + " lottype=\"" + serviceNo +
-                                   "\" viewdate=\"7\" pageno=\"1\" state=\"0\" />"),
-        &orders, 0);
+    ReplaceRows(&orders,
+                protocol::OrderRecords(
+                    dm.Exchange("8214", Cred() + " lottype=\"" + serviceNo +
+                                            "\" viewdate=\"7\" pageno=\"1\" state=\"0\" />")
+                        .Answer(),
+                    0));
     QCOMPARE(orders.RowCount(), 1);
     const int id = orders.Value(0, "OptID").toInt();
-    const QString answer = dm.SendCommand(
+    const TCommandReply answer = dm.Exchange(
         "8204",
         Cred("<trade") + QString(" projectid=\"%1\" lottype=\"%2\" />").arg(id).arg(serviceNo));
     TChipProjInfo p;
-    TDmLot::ParseProject(answer, &p, id, serviceNo);
+    protocol::ParseProject(answer.Answer(), &p, id, serviceNo.toStdString(),
+                           UserBaseInfo().userName.toStdString());
     QCOMPARE(p.planNo, id);
     QCOMPARE(p.lottery, serviceNo.toInt());
     QCOMPARE(QString::fromStdString(p.initiator), QString("demo"));
@@ -291,9 +301,11 @@ class RecordReadersTest : public QObject {
     if (serviceMissing_) QSKIP("betsvc is not built");
     TDmLot dm(channel_.get());
     const QString issue =
-        TDmLot::IssueListTextOf(
-            "3", dm.SendCommand("8201",
-                                "<trade lottype=\"3\" playtype=\"3\" expect=\"\" gettype=\"1\" />"))
+        QString::fromStdString(
+            protocol::IssueListTextOf(
+                "3", dm.Exchange("8201",
+                                 "<trade lottype=\"3\" playtype=\"3\" expect=\"\" gettype=\"1\" />")
+                         .Answer()))
             .section(';', 0, 0);
     QVERIFY(!issue.isEmpty());
     // One bet, multiples 1 and 2 over two issues: 2 x 3 = 6 yuan.
@@ -305,10 +317,10 @@ class RecordReadersTest : public QObject {
                     "autoCancel=\"0\" cancelMoney=\"0\" />");
     QVERIFY2(bought.startsWith('P'), qPrintable(bought));
     const int id = bought.mid(1).toInt();
-    const QString answer =
-        dm.SendCommand("8216", Cred("<user") + QString(" lottype=\"3\" id=\"%1\" />").arg(id));
+    const TCommandReply answer =
+        dm.Exchange("8216", Cred("<user") + QString(" lottype=\"3\" id=\"%1\" />").arg(id));
     TTraceProjInfo t;
-    TDmLot::ParseChaseDetail(answer, 51, &t);
+    protocol::ParseChaseDetail(answer.Answer(), 51, &t);
     QCOMPARE(t.chaseNo, id);
     QCOMPARE(t.lottery, 51);
     QCOMPARE(QString::fromStdString(t.initiator), QString("demo"));
@@ -327,16 +339,18 @@ class RecordReadersTest : public QObject {
     if (serviceMissing_) QSKIP("betsvc is not built");
     TDmLot dm(channel_.get());
     const QString issue =
-        TDmLot::IssueListTextOf(
-            "25", dm.SendCommand(
-                      "8201", "<trade lottype=\"25\" playtype=\"3\" expect=\"\" gettype=\"1\" />"))
+        QString::fromStdString(
+            protocol::IssueListTextOf(
+                "25",
+                dm.Exchange("8201",
+                            "<trade lottype=\"25\" playtype=\"3\" expect=\"\" gettype=\"1\" />")
+                    .Answer()))
             .section(';', 0, 0);
     QVERIFY(!issue.isEmpty());
-    const QString answer =
-        dm.SendCommand("8209", "<trade lottype=\"25\" expect=\"" + issue + "\" newplay=\"\" />");
-    TArrLotTeamVS m;
-    TDmLot::ParseMatchList(issue.toInt(), "match", &m, answer);
-    QVERIFY2(!m.empty(), qPrintable(answer.left(300)));
+    const TCommandReply answer =
+        dm.Exchange("8209", "<trade lottype=\"25\" expect=\"" + issue + "\" newplay=\"\" />");
+    const TArrLotTeamVS m = protocol::ParseMatchList(issue.toInt(), "match", answer.Answer());
+    QVERIFY2(!m.empty(), qPrintable(answer.text.left(300)));
     for (const TLotTeamVS& v : m) {
       QCOMPARE(v.issue, issue.toInt());
       QVERIFY(v.itemid > 0);

@@ -92,8 +92,8 @@ class ServiceTest : public QObject {
     TDmLot dm(channel_.get());
     QString quick =
         Post("8201", "<trade lottype=\"23\" playtype=\"3\" expect=\"\" gettype=\"1\" />");
-    TArrBaseIssue issues;
-    QVERIFY(TDmLot::ParseQuickIssues(quick, &issues));
+    const TArrBaseIssue issues = protocol::ParseQuickIssues(
+        protocol::AnswerRoot(protocol::ParseAnswer(quick.toStdString())));
     QVERIFY(!issues.empty());
     const QDateTime now = platform::TClock::Instance().ServiceNow();
     QVERIFY(FromTimePoint(issues.back().endTime) > now);
@@ -101,14 +101,15 @@ class ServiceTest : public QObject {
 
     const QString slow =
         Post("8201", "<trade lottype=\"3\" playtype=\"3\" expect=\"\" gettype=\"1\" />");
-    dm.ParseIssueList(slow, false);
-    QVERIFY(!dm.IssueList().isEmpty());
-    QVERIFY(dm.IssueList()[0].contains(";DsWanUp="));
+    dm.ParseIssueList(protocol::AnswerRoot(protocol::ParseAnswer(slow.toStdString())), false);
+    QVERIFY(!dm.IssueList().empty());
+    QVERIFY(dm.IssueListLines()[0].contains(";DsWanUp="));
+    QVERIFY(protocol::ParseSaleDeadlines(dm.IssueList()[0].deadlinesText).DsDg.has_value());
 
     const QString notices = Post("8229", "<Query softID=\"721\"/>");
-    QString text;
-    TDmLot::NoticeText(notices, &text);
-    QVERIFY(!text.isEmpty());
+    const std::string text =
+        protocol::NoticeText(protocol::AnswerRoot(protocol::ParseAnswer(notices.toStdString())));
+    QVERIFY(!text.empty());
   }
 
   void accountRecordsOnRealAnswers() {
@@ -117,10 +118,10 @@ class ServiceTest : public QObject {
                              "<user username=\"demo\" password=\"%1\" type=\"0\" "
                              "viewdate=\"30\"  pageno=\"1\"/>")
                              .arg(XmlAttr(svc_.password));
-    const QString answer = dm.SendCommand("8213", body);
+    const TCommandReply answer = dm.Exchange("8213", body);
     TRecordTable t(TDmLot::AccountColumns());
-    TDmLot::FillAccountRecords(answer, &t);
-    QVERIFY2(t.RowCount() > 0, qPrintable(answer.left(300)));
+    AppendRows(&t, protocol::AccountRecords(answer.Answer()));
+    QVERIFY2(t.RowCount() > 0, qPrintable(answer.text.left(300)));
     QVERIFY(t.Value(0, "InMoney").toDouble() > 0 || t.Value(0, "OutMoney").toDouble() > 0);
   }
 

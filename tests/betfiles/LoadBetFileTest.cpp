@@ -120,6 +120,12 @@ const std::vector<LoadCase> kCases = {
      {"SPF|91214001=3/1,91214002=0|2*1", "SPF|91214001=3,91214002=0|3*1",
       "SPF|91214001=3,91214002=0|2*1"},
      "SPF|91214001=3/1,91214002=0|2*1;SPF|91214001=3,91214002=0|2*1"},
+    {"odds lines that charge for impossible outcomes are dropped (an option twice)",
+     41,
+     "",
+     1,
+     {"SPF|91214001=3/3,91214002=0|2*1", "SPF|91214001=3,91214002=0|2*1"},
+     "SPF|91214001=3,91214002=0|2*1"},
 };
 
 class Load : public testing::TestWithParam<LoadCase> {};

@@ -1,6 +1,7 @@
 // Football pool and odds rules: counts, expansions and display texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/FootballRules.h"
+#include "engine/TLotBuyBase.h"
 
 namespace {
 
@@ -93,14 +95,18 @@ TEST(OddsCount, LargePassesUseTheSubsetBound) {
 }
 
 TEST(OddsCount, HugeCountsDoNotWrapAround) {
-  // 2000 matches of 64 options each in a 5-pass: C(2000,5) * 64^5 overflows
-  // 64 bits; the text is refused rather than counted modulo 2^64.
-  std::string options = "0";
-  for (int i = 1; i < 64; ++i) options += "/0";
+  // 2000 matches of all 31 scores each in a 5-pass: C(2000,5) * 31^5
+  // overflows 64 bits; the text is refused rather than counted modulo 2^64.
+  const char* scores[] = {"1:0", "2:0",    "2:1", "3:0", "3:1",    "3:2", "4:0",   "4:1",
+                          "4:2", "5:0",    "5:1", "5:2", "胜其它", "0:1", "0:2",   "1:2",
+                          "0:3", "1:3",    "2:3", "0:4", "1:4",    "2:4", "0:5",   "1:5",
+                          "2:5", "负其它", "0:0", "1:1", "2:2",    "3:3", "平其它"};
+  std::string options;
+  for (const char* score : scores) options += (options.empty() ? "" : "/") + std::string(score);
   std::string s = "CBF|";
   for (int i = 0; i < 2000; ++i) s += (i ? "," : "") + std::to_string(i) + "=" + options;
   EXPECT_EQ(TOddZcFunc::CountBets(s + "|5*1", false), 0);
-  EXPECT_EQ(TOddZcFunc::CountBets(s + "|2*1", false), int64_t{1999000} * 64 * 64);
+  EXPECT_EQ(TOddZcFunc::CountBets(s + "|2*1", false), int64_t{1999000} * 31 * 31);
 }
 
 // The closed-form pass counts against a walk over every set of matches.
@@ -330,6 +336,243 @@ TEST(OddsSplit, RefusesAboveTheLimitAndWritesNothing) {
   EXPECT_TRUE(few.empty());
 }
 
+// Texts whose selections charge for outcomes that cannot happen: each is not
+// a bet (counts 0 through the rules and the dispatch of 41 and 42) and has no
+// lines in any split.
+struct FaultCase {
+  const char* text;
+  const char* why;
+};
+
+class OddsFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(OddsFaultTest, CountsZeroAndSplitsIntoNothing) {
+  const FaultCase& c = GetParam();
+  EXPECT_EQ(TOddZcFunc::CountBets(c.text, false), 0) << c.why << ": " << c.text;
+  for (int32_t lottery : {41, 42}) {
+    TLotInfoSet info;
+    info.id = lottery;
+    EXPECT_EQ(TLotBuyBase::CountBets(c.text, info), 0) << c.why << ": " << lottery;
+  }
+  Lines lines;
+  std::string error;
+  EXPECT_TRUE(TOddZcFunc::SplitToSingles(c.text, lines, true, kFootballSplitLimit, &error));
+  EXPECT_TRUE(TOddZcFunc::SplitOddsPasses(c.text, lines, kFootballSplitLimit, &error));
+  EXPECT_TRUE(TOddZcFunc::SplitOddsSingles(c.text, lines, kFootballSplitLimit, &error));
+  EXPECT_TRUE(lines.empty()) << c.why << ": " << c.text;
+  EXPECT_EQ(TOddZcFunc::SingleLineCount(c.text), 0) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, OddsFaultTest,
+    ::testing::Values(
+        FaultCase{"SPF|91214001=3/3,91214002=0|2*1", "an option repeated within a match"},
+        FaultCase{"SPF|91214001=3/1/3|单关", "a repeat after another option"},
+        FaultCase{"CBF|91214001=1:0/胜其它/1:0|单关", "a score repeated"},
+        FaultCase{"BQC|91214001=3-3/ 3-3|单关", "a repeat written with a blank"},
+        FaultCase{"SPF|91214001=3,91214001=1|2*1", "a match passed with itself"},
+        FaultCase{"SPF|91214001=3, 91214001 =1/0|单关", "the same match with blanks around it"},
+        FaultCase{"SPF|91214001=3$91214001=1,91214002=0|2*1", "a banker passed with itself"},
+        FaultCase{"SPF|1=3,2=3,3=3,4=3,5=3,6=3,7=3,8=3,9=3,10=3,11=3,12=3,13=3,14=3,15=3,16=3,"
+                  "17=3,18=3,8=1|2*1",
+                  "a match repeated among many (the sorted check)"},
+        FaultCase{"SPF|91214001=9,91214002=0|2*1", "=9 does not exist in SPF"},
+        FaultCase{"JQS|91214001=8|单关", "JQS has 0 ... 7 goals"},
+        FaultCase{"SXP|91214001=4|单关", "SXP has 3, 2, 1, 0"},
+        FaultCase{"CBF|91214001=6:0|单关", "6:0 is not a score option"},
+        FaultCase{"BQC|91214001=3-2|单关", "2 is not a result"},
+        FaultCase{"SPF|91214001=3/,91214002=0|2*1", "an empty option"},
+        FaultCase{"SPF|91214001=3=1|单关", "an option holding a second ="},
+        FaultCase{"XYZ|91214001=3|单关", "an unknown play code"},
+        FaultCase{"SPF|91214001,91214002=0|2*1", "a match without ="},
+        FaultCase{"SPF|91214001=3$91214002,91214003=0|2*1", "an other match without ="},
+        FaultCase{"SPF|91214001$91214002=3,91214003=0|2*1", "a banker without ="}));
+
+// The same texts without their fault count as bets, so the rows above fail
+// for the fault alone.
+TEST(OddsFaults, TheCorrectedTextsAreBets) {
+  const CountCase cases[] = {{"SPF|91214001=3/1,91214002=0|2*1", 2},
+                             {"CBF|91214001=1:0/胜其它|单关", 2},
+                             {"SPF|91214001=3,91214002=1|2*1", 1},
+                             {"SPF|91214001=3$91214002=1,91214003=0|2*1", 2},
+                             {"JQS|91214001=7|单关", 1},
+                             {"SXP|91214001=0/1/2/3|单关", 4},
+                             {"BQC|91214001=3-3/1-0|单关", 2},
+                             {"SPF|91214001=3,91214002=0|2*1", 1},
+                             {"SPF|91214001=3$91214002=1,91214003=0|2*1", 2}};
+  for (const CountCase& c : cases)
+    EXPECT_EQ(TOddZcFunc::CountBets(c.text, false), c.count) << c.text;
+}
+
+// A "1*n" pass is a one-match pass: every option is a bet, whatever n and
+// however many matches there are, and the split writes one line a bet.
+TEST(OddsPasses, OneMatchPassesCountEveryOption) {
+  struct Case {
+    const char* text;
+    int64_t count;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"SPF|1=3/1,2=0,3=1/0|1*3", 5, "three matches, 2 + 1 + 2 options"},
+      {"SPF|1=3/1,2=0|1*2", 3, "two matches"},
+      {"SPF|1=3/1/0|1*7", 3, "one match"},
+      {"CBF|1=1:0/0:0,2=胜其它|1*1", 3, "1*1 is the single pass"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TOddZcFunc::CountBets(c.text, false), c.count) << c.why;
+    Lines lines;
+    ASSERT_TRUE(TOddZcFunc::SplitToSingles(c.text, lines)) << c.why;
+    EXPECT_EQ(static_cast<int64_t>(lines.size()), c.count) << c.why;
+    EXPECT_EQ(TOddZcFunc::SingleLineCount(c.text), c.count) << c.why;
+  }
+}
+
+// Every combined pass n*k is made of the sub-passes of the sizes listed here
+// (a "5*16" ticket is the 5-match pass, the five 4-match passes and the ten
+// 3-match passes: 16 sub-passes). The count of such a bet is worked out by
+// enumerating every set of matches of those sizes and multiplying their
+// options, independently of the rules' symmetric sums.
+TEST(OddsPasses, CombinedPassesAreTheirSubPasses) {
+  struct Pass {
+    int m, n;
+    std::vector<int> sizes;
+  };
+  const Pass passes[] = {
+      {2, 3, {2, 1}},           {3, 4, {3, 2}},           {3, 7, {3, 2, 1}},
+      {4, 5, {4, 3}},           {4, 11, {4, 3, 2}},       {4, 15, {4, 3, 2, 1}},
+      {5, 6, {5, 4}},           {5, 16, {5, 4, 3}},       {5, 26, {5, 4, 3, 2}},
+      {5, 31, {5, 4, 3, 2, 1}}, {6, 7, {6, 5}},           {6, 22, {6, 5, 4}},
+      {6, 42, {6, 5, 4, 3}},    {6, 57, {6, 5, 4, 3, 2}}, {6, 63, {6, 5, 4, 3, 2, 1}},
+  };
+  // Options of the six fixture matches, all different so that a level left
+  // out or counted twice shows.
+  const char* options[] = {"3/1", "0", "3/1/0", "1", "3/0", "3/1/0"};
+  const int counts[] = {2, 1, 3, 1, 2, 3};
+  for (const Pass& pass : passes) {
+    // The sizes are the pass's own name: as many sub-passes as n says.
+    int subPasses = 0;
+    for (uint32_t set = 0; set < (1u << pass.m); ++set)
+      for (int size : pass.sizes) subPasses += __builtin_popcount(set) == size;
+    ASSERT_EQ(subPasses, pass.n) << pass.m << "*" << pass.n;
+
+    int64_t expected = 0;
+    for (uint32_t set = 0; set < (1u << pass.m); ++set) {
+      const int size = __builtin_popcount(set);
+      if (std::find(pass.sizes.begin(), pass.sizes.end(), size) == pass.sizes.end()) continue;
+      int64_t product = 1;
+      for (int i = 0; i < pass.m; ++i)
+        if (set & (1u << i)) product *= counts[i];
+      expected += product;
+    }
+    std::string text = "SPF|";
+    for (int i = 0; i < pass.m; ++i)
+      text += (i ? ",9121400" : "9121400") + std::to_string(i + 1) + "=" + options[i];
+    text += "|" + std::to_string(pass.m) + "*" + std::to_string(pass.n);
+    EXPECT_EQ(TOddZcFunc::CountBets(text, false), expected) << text;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Split bounds on bytes
+
+// The bytes of lines as a split writes them: each line and its line break.
+int64_t BytesOf(const Lines& lines) {
+  int64_t bytes = 0;
+  for (const std::string& line : lines) bytes += static_cast<int64_t>(line.size()) + 1;
+  return bytes;
+}
+
+// A text of many matches and few choices: 10,000 matches of one option and
+// 19 of two, all passed together, is 2^19 = 524,288 bets, well under the line
+// limit, but each line repeats the 110 KB of matches: 58 GB of lines.
+TEST(OddsSplitBytes, LongTextsAreRefusedForTheirBytesBeforeWriting) {
+  std::string text = "SPF|";
+  for (int i = 0; i < 10019; ++i)
+    text += (i ? "," : "") + std::to_string(91214000 + i) + (i < 10000 ? "=3" : "=3/1");
+  text += "|10019*1";
+  ASSERT_GT(text.size(), 100000u);
+  EXPECT_EQ(TOddZcFunc::CountBets(text, false), 524288);
+  EXPECT_EQ(TOddZcFunc::SingleLineCount(text), 524288);
+  EXPECT_GT(TOddZcFunc::SingleLineBytes(text), int64_t{57} * 1000 * 1000 * 1000);
+  Lines lines{"kept"};
+  std::string error;
+  // The plain line limit carries the default byte bound.
+  EXPECT_FALSE(TOddZcFunc::SplitToSingles(text, lines, true, kFootballSplitLimit, &error));
+  EXPECT_NE(error.find("字节"), std::string::npos) << error;
+  EXPECT_NE(error.find(std::to_string(kDefaultSplitBytes)), std::string::npos) << error;
+  EXPECT_FALSE(TOddZcFunc::SplitToSingles(text, lines));
+  EXPECT_FALSE(TOddZcFunc::SplitOddsSingles(text, lines));
+  EXPECT_EQ(lines, Lines{"kept"});
+  // Passed two at a time the lines are short again, and many: the line limit
+  // speaks first.
+  std::string pairs = text.substr(0, text.size() - 7) + "2*1";
+  EXPECT_FALSE(TOddZcFunc::SplitOddsPasses(pairs, lines, kFootballSplitLimit, &error));
+  EXPECT_EQ(error.find("字节"), std::string::npos) << error;
+  EXPECT_EQ(lines, Lines{"kept"});
+}
+
+// The bytes are known before the split: a bound of exactly the written bytes
+// lets it through, one byte less refuses it and writes nothing.
+TEST(OddsSplitBytes, TheBoundIsExact) {
+  using Split = bool (*)(std::string_view, Lines&, TSplitLimit, std::string*);
+  const Split odds[] = {
+      [](std::string_view t, Lines& l, TSplitLimit m, std::string* e) {
+        return TOddZcFunc::SplitToSingles(t, l, true, m, e);
+      },
+      [](std::string_view t, Lines& l, TSplitLimit m, std::string* e) {
+        return TOddZcFunc::SplitOddsPasses(t, l, m, e);
+      },
+      [](std::string_view t, Lines& l, TSplitLimit m, std::string* e) {
+        return TOddZcFunc::SplitOddsSingles(t, l, m, e);
+      },
+  };
+  const char* texts[] = {
+      "SPF|91214001=3/1,91214002=0,91214003=1/0|2*1",
+      "CBF|1=1:0/胜其它/0:0,2=平其它,3=3:3/负其它|2*1",
+      "BQC|1=3-3/1-1$2=3-0/0-3,3=1-1,4=0-0/1-0/3-1|3*1",
+      "SPF| 1 = 3 / 1 , 2=0 ,3=1|单关",
+      "JQS|1=0/1/2/3/4/5/6/7,2=7|2*1",
+      "SPF|1=3/1,2=0,3=1/0|1*3",
+  };
+  for (const char* text : texts) {
+    for (const Split& split : odds) {
+      Lines all;
+      ASSERT_TRUE(split(text, all, TSplitLimit(kDefaultSplitLimit, INT64_MAX), nullptr)) << text;
+      ASSERT_FALSE(all.empty()) << text;
+      const int64_t bytes = BytesOf(all);
+      Lines lines;
+      EXPECT_TRUE(split(text, lines, TSplitLimit(kDefaultSplitLimit, bytes), nullptr)) << text;
+      EXPECT_EQ(lines, all);
+      lines.clear();
+      std::string error;
+      EXPECT_FALSE(split(text, lines, TSplitLimit(kDefaultSplitLimit, bytes - 1), &error)) << text;
+      EXPECT_TRUE(lines.empty());
+      EXPECT_NE(error.find(std::to_string(bytes)), std::string::npos) << error;
+    }
+    Lines singles;
+    ASSERT_TRUE(TOddZcFunc::SplitToSingles(text, singles));
+    EXPECT_EQ(TOddZcFunc::SingleLineBytes(text), BytesOf(singles)) << text;
+  }
+}
+
+TEST(PoolSplitBytes, ScoreExpansionBoundIsExact) {
+  for (bool commaForm : {true, false}) {
+    const std::vector<std::string> source = {"BF|10/21,00,33/32/01,11", "1|3,1,0,3",
+                                             "BQ|31/10,33,00,11,13,30/01"};
+    Lines all;
+    ASSERT_TRUE(ExpandScorePools(source, all, commaForm, TSplitLimit(100, INT64_MAX)));
+    const int64_t bytes = BytesOf(all);
+    Lines out;
+    EXPECT_TRUE(ExpandScorePools(source, out, commaForm, TSplitLimit(100, bytes)));
+    EXPECT_EQ(out, all);
+    out.clear();
+    std::string error;
+    EXPECT_FALSE(ExpandScorePools(source, out, commaForm, TSplitLimit(100, bytes - 1), &error));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Odds rows and prices
 
@@ -508,6 +751,54 @@ TEST(Pools, NineOfFourteen) {
   EXPECT_EQ(ChosenMatchCount("3,1,0,3,1,0,3,1,0,3,1,0,3,1"), 14);
 }
 
+// Pool lines whose positions hold something other than distinct options of
+// the pool: each is not a bet through the dispatch of its lottery. The rows
+// in pairs show the same line without the fault.
+TEST(Pools, PositionsHoldDistinctOptionsOfThePool) {
+  struct Case {
+    int32_t lottery;
+    const char* text;
+    int64_t count;
+    const char* why;
+  };
+  const Case cases[] = {
+      {11, "33,1,0,3,1,0,3,1,0,3,1,0,3,1", 0, "a result twice in one match"},
+      {11, "31,1,0,3,1,0,3,1,0,3,1,0,3,1", 2, "two different results"},
+      {11, "34,1,0,3,1,0,3,1,0,3,1,0,3,1", 0, "4 is not a result"},
+      {11, "3,1,0,3,1,0,3,1,0,3,1,0,3,X", 0, "a placeholder where a result belongs"},
+      {11, "(33)1031031031031", 0, "a repeat inside a compact group"},
+      {11, "(31)1031031031031", 2, "the compact group of two results"},
+      {16, "3,1,0,3,1,0,3,1,0,3,1,4", 0, "half/full results are 3, 1, 0"},
+      {16, "3,1,0,3,1,0,3,1,0,3,1,0", 1, "twelve results"},
+      {12, "0,1,2,3,0,1,2,5", 0, "goal counts are 0 ... 3"},
+      {12, "00,1,2,3,0,1,2,3", 0, "a goal count twice"},
+      {12, "03,1,2,3,0,1,2,3", 2, "two goal counts"},
+      {18, "BF|10/10,00,11,22", 0, "a score option twice"},
+      {18, "BF|10/01,00,11,22", 2, "two score options"},
+      {12, "BF|40,00,11,22", 0, "4 goals is beyond the score options"},
+      {12, "BF|10,00,1,22", 0, "a score option of one digit"},
+      {16, "BQ|32,31,30,11,10,01", 0, "2 is not a half/full result"},
+      {16, "BQ|33/31,31,30,11,10,01", 2, "two half/full options"},
+      {19, "33,1,0,3,1,0,3,1,0,#,#,#,#,#", 0, "a result twice in nine of fourteen"},
+      {19, "3,1,0,3,1,0,3,1,9,#,#,#,#,#", 0, "9 is not a result"},
+      {19, "3,1,0,3,1,0,3,1,0,#,#,#,3#,#", 0, "a result beside #"},
+      {19, "33,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,3,1,0,3,1,0,3,1,#,#,#,#", 0, "a banker result twice"},
+      {19, "3,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,3,1,0,3,1,0,3,11,#,#,#,#", 0, "an other result twice"},
+      {19, "3,1,#,#,#,#,#,#,#,#,#,#,#,#$#,#,3,1,0,3,1,0,3,10,#,#,#,#", 15,
+       "two bankers and 8 others of 1, 1, 1, 1, 1, 1, 1, 2 options: C(8, 7) + 7"},
+      {19, "BF|10,00,11,22,33,01,#$#,#,#,#,#,#,#", 0, "the score tab is no line of this pool"},
+  };
+  for (const Case& c : cases) {
+    TLotInfoSet info;
+    info.id = c.lottery;
+    EXPECT_EQ(TLotBuyBase::CountBets(c.text, info), c.count) << c.why << ": " << c.text;
+  }
+  // The score expansion writes no singles for such a line either.
+  Lines out;
+  ASSERT_TRUE(ExpandScorePools({"BF|10/10,00,11,22", "BQ|32,31,30,11,10,01"}, out, true));
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(Pools, CodeInput) {
   struct Case {
     const char* input;
@@ -528,16 +819,18 @@ TEST(Pools, ScoreExpansion) {
   ASSERT_TRUE(ExpandScorePools({"BF|10/21,00/01"}, out, false));
   EXPECT_EQ(out, (Lines{"1000", "1001", "2100", "2101"}));
 
-  // A position without a whole option gives no line; an odd digit is dropped.
+  // A match without a whole option, or with an option of three digits, is
+  // not a bet: its line has no singles (no digit is quietly dropped).
   out.clear();
-  ASSERT_TRUE(ExpandScorePools({"BF|10,", "BF|102,33"}, out, false));
+  ASSERT_TRUE(ExpandScorePools({"BF|10,", "BF|102,33", "BF|10,33"}, out, false));
   EXPECT_EQ(out, (Lines{"1033"}));
 
-  // 4 matches x 2 scores of 16 options: 16^8 lines are refused.
+  // 8 matches of all 16 scores 0-3 : 0-3 each: 16^8 lines are refused.
   std::string big = "BF|";
   for (int p = 0; p < 8; ++p) {
     big += p ? "," : "";
-    for (int o = 0; o < 16; ++o) big += std::string(o ? "/" : "") + "1" + std::to_string(o % 10);
+    for (int o = 0; o < 16; ++o)
+      big += std::string(o ? "/" : "") + std::to_string(o / 4) + std::to_string(o % 4);
   }
   out = {"kept"};
   std::string error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -232,6 +233,65 @@ TEST(DigitPositionSplitTest, RefusesBeyondTheLimitAndWritesNothing) {
   EXPECT_NE(error.find("10000000"), std::string::npos) << error;
   EXPECT_FALSE(TSzcLotFunc::SplitToSingles("S|1,2,3", lines, false, 2, &error));
   EXPECT_TRUE(TSzcLotFunc::SplitToSingles("S|1,2,3", lines, false, 3, &error));
+}
+
+// A long digit text with a few groups is few lines, each as long as the
+// text: the split is refused for its bytes before anything is written.
+TEST(DigitPositionSplitTest, RefusesALongTextForItsBytes) {
+  std::string text = "1|" + std::string(10000, '3');
+  for (int g = 0; g < 19; ++g) text += "(01)";
+  Lines lines{"before"};
+  std::string error;
+  EXPECT_FALSE(TSzcLotFunc::SplitToSingles(text, lines, true, kDefaultSplitLimit, &error));
+  EXPECT_EQ(lines, Lines{"before"});
+  EXPECT_NE(error.find("字节"), std::string::npos) << error;
+}
+
+// The digit and pick-number splits know their bytes before writing: for
+// well-formed texts a bound of exactly the bytes written (each line with its
+// line break) lets the split through and one byte less refuses it.
+TEST(SplitBytesTest, BoundOfTheWrittenBytes) {
+  using Split = std::function<bool(Lines&, TSplitLimit, std::string*)>;
+  struct Case {
+    const char* what;
+    Split split;
+  };
+  auto digits = [](std::string text, bool commaForm) {
+    return [text, commaForm](Lines& l, TSplitLimit m, std::string* e) {
+      return TSzcLotFunc::SplitToSingles(text, l, commaForm, m, e);
+    };
+  };
+  auto picks = [](std::vector<std::string> source, int k, int k2) {
+    return [source, k, k2](Lines& l, TSplitLimit m, std::string* e) {
+      return TLtcLotFunc::SplitListToSingles(source, k, l, k2, m, e) >= 0;
+    };
+  };
+  const Case cases[] = {
+      {"plain compact", digits("1(23)4(567)", false)},
+      {"coded, comma form", digits("3D|1(23)(456)", true)},
+      {"coded, compact", digits("3D|1,23,456", false)},
+      {"包号 is one line", digits("F3|1234", true)},
+      {"sums one line each", digits("S|1,22,13", true)},
+      {"first zone subsets", picks({"R5|01 02 03 04 05 06 07"}, 5, 0)},
+      {"the whole zone is one line", picks({"01 02 03"}, 3, 0)},
+      {"two zones", picks({"01 02 03 04 05 06 07+01 02 03", "X|08 09 10 11 12 13+04"}, 6, 1)},
+      {"second zone subsets", picks({"01 02 03 04 05 06+01 02 03"}, 5, 2)},
+  };
+  for (const Case& c : cases) {
+    Lines all;
+    ASSERT_TRUE(c.split(all, TSplitLimit(1000, INT64_MAX), nullptr)) << c.what;
+    ASSERT_FALSE(all.empty()) << c.what;
+    int64_t bytes = 0;
+    for (const std::string& line : all) bytes += static_cast<int64_t>(line.size()) + 1;
+    Lines lines;
+    EXPECT_TRUE(c.split(lines, TSplitLimit(1000, bytes), nullptr)) << c.what;
+    EXPECT_EQ(lines, all) << c.what;
+    lines.clear();
+    std::string error;
+    EXPECT_FALSE(c.split(lines, TSplitLimit(1000, bytes - 1), &error)) << c.what;
+    EXPECT_TRUE(lines.empty()) << c.what;
+    EXPECT_NE(error.find(std::to_string(bytes)), std::string::npos) << c.what << ": " << error;
+  }
 }
 
 TEST(PickNumberZoneTest, CountZoneBetsMultipliesTheZones) {

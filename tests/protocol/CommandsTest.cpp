@@ -200,45 +200,5 @@ TEST(FillBody, KindAndCountOfValuesMustMatch) {
   EXPECT_THROW(FillBody("%d", {std::string_view("1")}), std::logic_error);
 }
 
-TEST(MoneyAnswer, AmountFromTheMarkerTo12CharactersBeforeTheEnd) {
-  // The amount ends 12 characters before the end of the answer, whatever
-  // those characters are.
-  const std::string tail = "\"/></Resp>\r\n";
-  ASSERT_EQ(tail.size(), 12u);
-  struct Case {
-    std::string answer;
-    std::string text;
-    int64_t amount;
-  };
-  const Case cases[] = {
-      {R"(<Resp errcode="0000"><a money="￥1,234.56)" + tail, "1,234.56", 12345600},
-      {R"(<Resp><a money="$88.5)" + tail, "88.5", 885000},
-      {R"(<Resp><a money="￥1.00"/><b money="$2.25)" + tail, "2.25", 22500},
-      {R"(<Resp><a money="$3.50"/><b money="￥9.99)" + tail, "3.50\"/><b money=\"￥9.99", 0},
-      {R"(<Resp><a money="￥7"/></a></Resp>)", "7\"/", 0},  // a longer tail leaves junk
-      {R"(<Resp errcode="0000"><a money="12.00)" + tail, "", 0},
-      {R"(money="$)", "", 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(MoneyAmountText(c.answer), c.text) << c.answer;
-    EXPECT_EQ(ParseMoneyAmount(MoneyAmountText(c.answer)), c.amount) << c.answer;
-  }
-  EXPECT_EQ(ParseMoneyAmount("\"1,000,000.00005"), 10000000001);
-  EXPECT_EQ(ParseMoneyAmount("12.5\""), 125000);  // only the first quote goes
-  EXPECT_EQ(ParseMoneyAmount("\"12.5\""), 0);
-  EXPECT_EQ(ParseMoneyAmount("abc"), 0);
-}
-
-TEST(PurchaseAnswer, ProjectIdOnErrcodeZeroElseErrdesc) {
-  const std::pair<std::string, std::string> cases[] = {
-      {R"(<Resp errcode="0000" errdesc=""><project id="8812"/></Resp>)", "P8812"},
-      {R"(<Resp errcode="0" errdesc="ok"><r><project id="5"/></r></Resp>)", "P5"},
-      {R"(<Resp errcode="0001" errdesc="余额不足"><project id="9"/></Resp>)", "余额不足"},
-      {R"(<Resp errcode="-3" errdesc="期号已截止"/>)", "期号已截止"},
-  };
-  for (const auto& [answer, text] : cases) EXPECT_EQ(PurchaseAnswerText(answer), text) << answer;
-  EXPECT_THROW(PurchaseAnswerText("<Resp"), ProtocolError);
-}
-
 }  // namespace
 }  // namespace protocol

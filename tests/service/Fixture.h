@@ -83,8 +83,8 @@ class ServiceFixture : public ::testing::Test {
     return OpenIssues(*FindLottery(serviceNo), service_->Now(), 1).at(0).expect;
   }
 
-  // Balance as the client's plain route reads it: after the yuan marker, up
-  // to 12 characters before the end of the answer.
+  // Balance as the client's plain route reads it: the money attribute after
+  // its yuan marker.
   std::string Balance(const std::string& user = "alice", const std::string& pw = "secret1") {
     auto answer = client_->Plain("8224", protocol::commands::Balance(user, pw));
     return answer ? protocol::MoneyAmountText(*answer) : "";

@@ -10,6 +10,7 @@ using PurchaseTest = ServiceFixture;
 
 TEST_F(PurchaseTest, ChecksCountAndAmountBeforeCharging) {
   std::string issue = OpenIssue(3);
+  std::string odds = OpenIssue(25);
   const std::string two = "01 02 03 04 05 06+07;01 02 03 04 05 06+08";
   struct Case {
     const char* what;
@@ -23,6 +24,8 @@ TEST_F(PurchaseTest, ChecksCountAndAmountBeforeCharging) {
       {"count differs from zhushu", "3", issue, 3, 1, 6, two, false, "1000.00"},
       {"amount differs from count x 2 x multiple", "3", issue, 2, 2, 4, two, false, "1000.00"},
       {"text that is not a bet", "3", issue, 1, 1, 2, "a;;b", false, "1000.00"},
+      {"odds text with an option twice (charged 2 before)", "25", odds, 2, 1, 4,
+       "SPF|91214001=3/3,91214002=0|2*1", false, "1000.00"},
       {"unknown lottery", "999", issue, 2, 1, 4, two, false, "1000.00"},
       {"closed or unknown issue", "3", "2001001", 2, 1, 4, two, false, "1000.00"},
       {"zero multiple", "3", issue, 2, 0, 0, two, false, "1000.00"},

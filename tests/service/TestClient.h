@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/GbkCodec.h"
+#include "protocol/Answers.h"
 #include "protocol/Codec.h"
 #include "protocol/Commands.h"
 #include "protocol/TdgPool.h"

@@ -177,12 +177,15 @@ bool IsScoreLine(std::string_view line) {
 // error set when the lines would exceed the limit.
 bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
               std::vector<std::string>& lines, std::string& error) {
-  const int64_t limit = kDefaultSplitLimit;
+  const TSplitLimit limit;
   const std::vector<std::string> source = BetLines(text);
+  int64_t bytes = 0;  // written so far, each line with its line break
   for (const std::string& line : source) {
     // A text that counts 0 is not a bet: it has no single bets to write.
     if (TLotBuyBase::CountBets(line, info) == 0) continue;
-    const int64_t left = limit - static_cast<int64_t>(lines.size());
+    // The bounds hold for the whole text: each line gets what is left.
+    const size_t before = lines.size();
+    const TSplitLimit left(limit.lines - static_cast<int64_t>(before), limit.bytes - bytes);
     bool ok;
     if (info.kind == 1) {
       ok = TLotBuyBase::SplitPickSingles(line, info, lines, left, &error) >= 0;
@@ -220,10 +223,12 @@ bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
     if (!ok) {
       // The limit is on the whole text: say so with the total asked for.
       if (source.size() > 1)
-        error = "the lines of the text together exceed " + std::to_string(limit) +
-                " single bets; " + error;
+        error = "the lines of the text together exceed " + std::to_string(limit.lines) +
+                " single bets or " + std::to_string(limit.bytes) + " bytes; " + error;
       return false;
     }
+    for (size_t i = before; i < lines.size(); ++i)
+      bytes += static_cast<int64_t>(lines[i].size()) + 1;
   }
   return true;
 }
