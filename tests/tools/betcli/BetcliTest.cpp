@@ -114,7 +114,8 @@ TEST_F(BetcliTest, CountsStandardInputWithEitherLineEnd) {
 TEST_F(BetcliTest, CountsLinesLongerThanOneReadBlock) {
   // 200 000 matches in one 单关 line: the line spans several reads.
   std::string line = "SPF|";
-  for (int i = 0; i < 200000; ++i) line += (i ? ",1=3/1" : "1=3/1");
+  // Distinct match numbers: one match twice in a bet is no bet.
+  for (int i = 0; i < 200000; ++i) line += (i ? "," : "") + std::to_string(i + 1) + "=3/1";
   line += "|单关";
   Result r = Run({"count", "--lottery", "41"}, line + "\r\n" + kOdds + "\n");
   EXPECT_EQ(r.status, 0) << r.err;
