@@ -9,14 +9,42 @@
 
 namespace app {
 
-void TQtUiDispatcher::RunOnUiThreadAndWait(std::function<void()> fn) {
+namespace {
+
+void PostToUi(std::function<void()> fn) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) {
+  if (!app) {
     fn();
     return;
   }
-  QMetaObject::invokeMethod(app, std::move(fn), Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }
+
+TServerReply ReplyOf(const protocol::TdgAnswer& a) {
+  TServerReply r;
+  r.success = a.success;
+  r.outerErrCode = QString::fromStdString(a.outerErrCode);
+  r.answerErrCode = QString::fromStdString(a.errCode);
+  r.errDesc = QString::fromStdString(a.errDesc);
+  r.tag = a.tag;
+  r.doc = a.doc;
+  if (pugi::xml_node answer = a.Answer()) {
+    std::ostringstream out;
+    answer.print(out, "", pugi::format_raw);
+    r.answerXml = QString::fromStdString(out.str());
+  }
+  return r;
+}
+
+protocol::TdgAnswerEvent ToAnswerEvent(TResultHandler handler) {
+  return [handler = std::move(handler)](const protocol::TdgAnswer& a) {
+    if (handler) handler(ReplyOf(a));
+  };
+}
+
+}  // namespace
+
+void TQtUiDispatcher::Post(std::function<void()> fn) { PostToUi(std::move(fn)); }
 
 void TQtUiDispatcher::ProcessEvents() { QCoreApplication::processEvents(); }
 
@@ -25,7 +53,8 @@ void TQtUiDispatcher::ShowError(const std::string& text) {
 }
 
 TProtocolChannel::TProtocolChannel(const std::string& serviceUrl, const protocol::SigningKey& key)
-    : verified_(std::make_unique<protocol::TVerifiedRoute>(serviceUrl, key)) {}
+    : verified_(std::make_unique<protocol::TVerifiedRoute>(
+          serviceUrl, key, protocol::HttpTimeouts{}, &protocol::Pooler().Manager().Cookies())) {}
 
 std::optional<QString> TProtocolChannel::SendPlain(const QString& code, const QString& body) {
   try {
@@ -51,28 +80,37 @@ bool TProtocolChannel::SendVerified(const QString& code, const QString& body, QS
 }
 
 void TProtocolChannel::PostAsync(const QString& code, const QString& body, int tag,
-                                 TResultHandler handler) {
-  const std::string request = protocol::BuildRequestText(code.toStdString(), body.toStdString());
+                                 TResultHandler handler, const QObject* owner) {
+  TResultHandler guarded = GuardedHandler(std::move(handler), owner);
   try {
-    protocol::Pooler().PostAsync(
-        request, tag,
-        [handler](bool success, const std::string& outer, const std::string& err,
-                  const std::string& desc, pugi::xml_node answer, int32_t t) {
-          TServerReply r;
-          r.success = success;
-          r.outerErrCode = QString::fromStdString(outer);
-          r.answerErrCode = QString::fromStdString(err);
-          r.errDesc = QString::fromStdString(desc);
-          r.tag = t;
-          if (answer) {
-            std::ostringstream out;
-            answer.print(out, "", pugi::format_raw);
-            r.answerXml = QString::fromStdString(out.str());
-          }
-          handler(r);
-        });
-  } catch (const protocol::ProtocolError& e) {
-    throw std::runtime_error(e.what());
+    protocol::Pooler().PostAsync(protocol::BuildRequestText(code.toStdString(), body.toStdString()),
+                                 tag, ToAnswerEvent(guarded));
+  } catch (const std::exception& e) {
+    // No pool, or no memory: the caller still hears of it, later, on its own
+    // thread, as it would hear of any other failure.
+    TServerReply r;
+    r.errDesc = QString::fromUtf8(e.what());
+    r.tag = tag;
+    PostToUi([guarded, r] {
+      try {
+        if (guarded) guarded(r);
+      } catch (const std::exception& err) {
+        platform::ShowError(QString::fromUtf8(err.what()));
+      } catch (...) {
+        platform::ShowError(QStringLiteral("unknown error"));
+      }
+    });
+  }
+}
+
+bool TProtocolChannel::TryPostAsync(const QString& code, const QString& body, int tag,
+                                    TResultHandler handler, const QObject* owner) {
+  try {
+    return protocol::Pooler().TryPostAsync(
+        protocol::BuildRequestText(code.toStdString(), body.toStdString()), tag,
+        ToAnswerEvent(GuardedHandler(std::move(handler), owner)));
+  } catch (const std::exception&) {
+    return false;
   }
 }
 

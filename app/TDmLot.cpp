@@ -2,6 +2,7 @@
 
 #include "app/CommandChannel.h"
 #include "engine/LotInfoFile.h"
+#include "engine/LotteryTable.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "protocol/Commands.h"
@@ -109,17 +110,7 @@ QString TDmLot::ReduceReply(const QString& code, const QString& answerText) {
 }
 
 void TDmLot::ServiceLotteryNo(int lotteryType, QString* out) {
-  static const std::pair<int, const char*> kTable[] = {
-      {11, "1"},     {19, "1"},     {16, "11"},    {18, "2"},     {33, "5"},     {35, "5"},
-      {41, "25"},    {51, "3"},     {52, "6"},     {10022, "4"},  {10202, "9"},  {10401, "16"},
-      {13001, "31"}, {20303, "13"}, {20406, "24"}, {20703, "28"}, {23009, "23"}, {23105, "29"},
-      {23525, "7"},  {23526, "18"}, {23528, "8"},  {23529, "17"}};
-  for (const auto& [lot, no] : kTable) {
-    if (lot == lotteryType) {
-      *out = QString::fromLatin1(no);
-      return;
-    }
-  }
+  if (const int32_t no = ServiceNoOf(lotteryType)) *out = QString::number(no);
 }
 
 QString TDmLot::ServiceLotteryNo(int lotteryType) {
@@ -129,9 +120,7 @@ QString TDmLot::ServiceLotteryNo(int lotteryType) {
 }
 
 QString TDmLot::DefaultPlayType(int lotteryType) {
-  if (lotteryType == 19) return "5";
-  if (lotteryType == 35) return "7";
-  return "1";
+  return QString::fromStdString(DefaultPlayTypeOf(lotteryType));
 }
 
 bool TDmLot::LoadLotteryInfo(int lotteryType, TLotInfoSet* info) {

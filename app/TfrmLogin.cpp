@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -277,21 +276,19 @@ void TfrmLogin::btnLoginClick() {
     platform::ShowWarning(QString::fromUtf8(e.what()), this);
     return;
   }
-  platform::TBusyCursor busy;
-  try {
-    QPointer<TfrmLogin> self(this);
-    Channel()->PostAsync("8019", body, 0, [self](const TServerReply& r) {
-      if (self) self->HandleLoginResult(r);
-    });
-  } catch (const std::exception& e) {
-    busy.Restore();
-    platform::ShowError(QString::fromUtf8(e.what()), this);
-    return;
-  }
+  // The dialog may be closed before the answer comes; the channel then drops it.
+  Channel()->PostAsync(
+      "8019", body, 0, [this](const TServerReply& r) { HandleLoginResult(r); }, this);
   btnLogin_->setEnabled(false);
 }
 
 void TfrmLogin::HandleLoginResult(const TServerReply& reply) {
+  if (IsBusyReply(reply)) {
+    // Nothing was sent: the same code may be tried again.
+    btnLogin_->setEnabled(true);
+    platform::ShowError(reply.errDesc, this);
+    return;
+  }
   resultCode_ = reply.success ? 0 : 1;
   if (reply.outerErrCode != "0000") {
     btnLogin_->setEnabled(true);

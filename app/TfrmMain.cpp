@@ -26,6 +26,7 @@
 #include "app/TfrmLogin.h"
 #include "app/Version.h"
 #include "engine/LotInfoFile.h"
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
@@ -64,24 +65,7 @@ std::string Std(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
-int DrawPageOf(int lot) {
-  switch (lot) {
-    case 10401:
-    case 10202:
-    case 21406:
-    case 23009:
-    case 20406:
-    case 21407:
-    case 23105:
-    case 13001:
-      return 0;
-    case 41:
-    case 42:
-      return 1;
-    default:
-      return 2;
-  }
-}
+int DrawPageOf(int lot) { return static_cast<int>(::DrawPageOf(lot)); }
 
 void TfrmMain::SetLoginRunner(std::function<int(const QString&, const QString&)> runner) {
   g_loginRunner = std::move(runner);
@@ -484,7 +468,7 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
     platform::TBusyCursor busy;
     if (lot != comboLottery_) LoadLottery(lot);
     ShowIssueArea(lot);
-    if (quick_ && lot == 22402) RefreshDraw();
+    if (quick_ && HasLotFlag(lot, kLotRandomDrawTick)) RefreshDraw();
     RefreshDraw();
     UpdateLotteryButtons();
   }
@@ -529,9 +513,12 @@ void TfrmMain::RequestSlowIssues() {
   const QString body = QString::fromStdString(protocol::commands::OpenIssues(
       Std(no), protocol::commands::MainWindowIssuePlayType(current_), "", 1));
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8201", body, current_, [self](const TServerReply& r) {
-    if (self) self->OnSlowIssues(r);
-  });
+  Channel()->PostAsync(
+      "8201", body, current_,
+      [self](const TServerReply& r) {
+        if (self) self->OnSlowIssues(r);
+      },
+      this);
 }
 
 void TfrmMain::OnSlowIssues(const TServerReply& r) {
@@ -608,9 +595,15 @@ void TfrmMain::RefreshQuickIssues() {
   quickPending_ = true;
   QPointer<TfrmMain> self(this);
   const int tag = current_;
-  Channel()->PostAsync("8201", body, tag, [self](const TServerReply& r) {
+  auto onIssues = [self](const TServerReply& r) {
     if (self) self->OnQuickIssues(r);
-  });
+  };
+  // The countdown asks again on its next tick while a list is shown, so a
+  // refresh skips when no connection is free; the first fetch of a lottery waits.
+  if (QuickIssues().empty())
+    Channel()->PostAsync("8201", body, tag, onIssues, this);
+  else
+    quickPending_ = Channel()->TryPostAsync("8201", body, tag, onIssues, this);
 }
 
 void TfrmMain::OnQuickIssues(const TServerReply& r) {
@@ -661,7 +654,7 @@ void TfrmMain::CountdownTick(bool direct) {
   if (step.stopped) return;
   ++tickCount_;
   if (step.refetch && !quickPending_) RefreshQuickIssues();
-  if (current_ == 22402 && tickCount_ == randomDrawCheck_) RefreshDraw();
+  if (HasLotFlag(current_, kLotRandomDrawTick) && tickCount_ == randomDrawCheck_) RefreshDraw();
 }
 
 void TfrmMain::RefreshDraw() {
@@ -684,16 +677,21 @@ void TfrmMain::RefreshUserInfo(bool announce) {
   QPointer<TfrmMain> self(this);
   Channel()->PostAsync(
       "8224", QString::fromStdString(protocol::commands::Balance(Std(u.userName), Std(u.password))),
-      0, [self](const TServerReply& r) {
+      0,
+      [self](const TServerReply& r) {
         if (self) self->OnBalance(r);
-      });
-  Channel()->PostAsync("8230",
-                       QString::fromStdString(protocol::commands::DayBalance(
-                           Std(u.userName), Std(u.password),
-                           Std(platform::TClock::Instance().Now().toString("yyyy-MM-dd")))),
-                       0, [self](const TServerReply& r) {
-                         if (self) self->OnDayAmount(r);
-                       });
+      },
+      this);
+  Channel()->PostAsync(
+      "8230",
+      QString::fromStdString(protocol::commands::DayBalance(
+          Std(u.userName), Std(u.password),
+          Std(platform::TClock::Instance().Now().toString("yyyy-MM-dd")))),
+      0,
+      [self](const TServerReply& r) {
+        if (self) self->OnDayAmount(r);
+      },
+      this);
   if (announce) platform::ShowInfo(U("您的帐户信息已经刷新完毕，感谢使用！"), this);
 }
 
@@ -712,10 +710,12 @@ void TfrmMain::OnDayAmount(const TServerReply& r) {
 void TfrmMain::RequestNotices() {
   if (!Channel()) return;
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync("8229", QString::fromStdString(protocol::commands::Notices(true)), 0,
-                       [self](const TServerReply& r) {
-                         if (self) self->OnNotices(r);
-                       });
+  Channel()->PostAsync(
+      "8229", QString::fromStdString(protocol::commands::Notices(true)), 0,
+      [self](const TServerReply& r) {
+        if (self) self->OnNotices(r);
+      },
+      this);
 }
 
 void TfrmMain::OnNotices(const TServerReply& r) {
@@ -738,11 +738,14 @@ void TfrmMain::tmr1Timer() {
   if (!IsLoggedIn() || !Channel()) return;
   const TUserBaseInfo& u = UserBaseInfo();
   QPointer<TfrmMain> self(this);
-  Channel()->PostAsync(
+  // A tick skips when every connection is taken; the next one asks again.
+  Channel()->TryPostAsync(
       "8224", QString::fromStdString(protocol::commands::Balance(Std(u.userName), Std(u.password))),
-      0, [self](const TServerReply& r) {
+      0,
+      [self](const TServerReply& r) {
         if (self) self->OnBalance(r);
-      });
+      },
+      this);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {

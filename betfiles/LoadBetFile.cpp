@@ -9,6 +9,7 @@
 #include "betfiles/FamilyReading.h"
 #include "betfiles/LineSource.h"
 #include "betfiles/TResultFormat.h"
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "engine/TLotFuncBase.h"
 
@@ -73,7 +74,7 @@ bool DigitLine(std::string& line, const TLotInfoSet& info, const std::string& de
   if (code.empty() || IsCommaFormCode(code)) {
     commaForm = TLotFuncBase::ToCommaForm(numbers);
     numbers = commaForm;
-    if (info.id == 19) {
+    if (OwnRulesOf(info.id) == TLotRules::kNineOfFourteen) {
       const auto commas = std::count(numbers.begin(), numbers.end(), ',');
       if (commas != info.picks - 1 && commas != 2 * info.picks - 2) return false;
     }
@@ -101,7 +102,7 @@ namespace {
 class TChecker : public TPartSink {
  public:
   TChecker(const TLotInfoSet& info, const std::string& defaultPrefix, std::uint64_t fileSize)
-      : info_(info), defaultPrefix_(defaultPrefix), odds_(info.id == 41 || info.id == 42) {
+      : info_(info), defaultPrefix_(defaultPrefix), odds_(IsOddsLottery(info.id)) {
     // Room for every kept line without moving it again. Pages that are never
     // written are never taken from the system, so this costs no memory.
     const std::uint64_t room = std::min<std::uint64_t>(fileSize * 2 + 64, std::uint64_t{1} << 29);
@@ -114,7 +115,7 @@ class TChecker : public TPartSink {
 
   void Put(bool multiple, int part, std::string_view read) override {
     line_.assign(read);
-    if (info_.id == 16) std::replace(line_.begin(), line_.end(), '#', ' ');
+    if (HasLotFlag(info_.id, kLotHashIsBlank)) std::replace(line_.begin(), line_.end(), '#', ' ');
     if (!multiple && part == 0 && !firstSingleSeen_) {
       firstSingleSeen_ = true;
       // Two-zone singles written without "+": the number after the first
@@ -166,8 +167,10 @@ class TChecker : public TPartSink {
   // The line as the lottery's rules read it; false when it is dropped.
   bool Rewrite() {
     if (odds_) return true;  // odds bets carry three "|" fields and stand as they are
-    if (info_.kind == 1 && info_.id != 22402) return PickNumberLineOk(line_, info_);
-    if (info_.id == 22402) return line_[0] == 'X' || line_[0] == 'Y';
+    // The one-number lottery takes only its X and Y plays from a file.
+    const bool k2 = OwnRulesOf(info_.id) == TLotRules::kK2;
+    if (info_.kind == 1 && !k2) return PickNumberLineOk(line_, info_);
+    if (k2) return line_[0] == 'X' || line_[0] == 'Y';
     return DigitLine(line_, info_, defaultPrefix_, scratch_);
   }
 

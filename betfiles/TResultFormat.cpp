@@ -8,6 +8,7 @@
 #include "betfiles/LineSource.h"
 #include "betfiles/Readers.h"
 #include "common/GbkCodec.h"
+#include "engine/LotteryTable.h"
 
 namespace betfiles {
 
@@ -71,20 +72,17 @@ void TReadContext::ByFourteen(std::string_view gbkText) {
 }
 
 TBetFileFamily BetFileFamily(int lotteryType, int kind) {
-  switch (lotteryType) {
-    case 11:
-    case 16:
-    case 19:
+  switch (ReaderFamilyOf(lotteryType)) {
+    case TReaderFamily::kPools14:
       return TBetFileFamily::Pools14;
-    case 12:
-    case 18:
+    case TReaderFamily::kGoals:
       return TBetFileFamily::Goals;
-    case 41:
-    case 42:
+    case TReaderFamily::kOdds:
       return TBetFileFamily::Odds;
-    default:
-      return kind == 1 ? TBetFileFamily::PickNumber : TBetFileFamily::Digit;
+    case TReaderFamily::kByKind:
+      break;
   }
+  return kind == 1 ? TBetFileFamily::PickNumber : TBetFileFamily::Digit;
 }
 
 const std::vector<TFileFilter>& TResultFormat::FilterList(TBetFileFamily family) {
@@ -227,12 +225,13 @@ class TNumberRules : public TBetSink {
 // Whatever list the layout put a digit line in, the lottery's positions
 // decide: a line longer than one bet that does not carry a one- or
 // two-character PlayCode stands for several bets. Spaces between digits
-// become "," for the 3-digit lotteries 33 and 52 and are dropped for others.
+// become "," for the lotteries whose files write positions that way and are
+// dropped for others.
 class TDigitRules : public TBetSink {
  public:
   TDigitRules(TPartSink& out, int lotteryType, int positions)
       : out_(out),
-        commaDigits_(lotteryType == 33 || lotteryType == 52),
+        commaDigits_(HasLotFlag(lotteryType, kLotCommaDigits)),
         singleLength_(static_cast<std::size_t>(positions > 0 ? positions : 0) + 2) {}
   void Multiple(std::string_view line) override { Sort(line, 0); }
   void Single(std::string_view line) override { Sort(line, 1); }

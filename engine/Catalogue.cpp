@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "engine/TLotFuncBase.h"
 
@@ -70,101 +71,14 @@ std::string TLotBuyBase::LotteryName(int32_t lotteryType) {
 }
 
 std::string TLotBuyBase::LotteryCodeOf(int32_t lotteryType) {
-  switch (lotteryType) {
-    case 10202:
-      return "ssl";
-    case 10401:
-      return "ssc";
-    case 13001:
-      return "jxssc";
-    case 20108:
-      return "kl8";
-    case 20210:
-      return "keno";
-    case 20406:
-      return "kl123";
-    case 20810:
-      return "klsf";
-    case 21406:
-      return "sw";
-    case 21407:
-      return "hero";
-    case 22402:
-      return "k2";
-    case 23008:
-      return "klc";
-    case 23009:
-      return "dlc";
-    case 23105:
-      return "jlc";
-    default:
-      return std::to_string(lotteryType);
-  }
+  const TLotteryRow* row = LotteryRow(lotteryType);
+  return row && row->code ? row->code : std::to_string(lotteryType);
 }
 
 // ---------------------------------------------------------------- service numbers
 
 int32_t TWbw2Qlv::LotteryTypeOfServiceNo(int32_t serviceNo, int32_t playNo) {
-  switch (serviceNo) {
-    case 1:
-      return playNo == 5 || playNo == 6 || playNo == 12 ? 19 : 11;
-    case 2:
-      return 18;
-    case 3:
-      return 51;
-    case 4:
-      return 10022;
-    case 5:
-      return playNo == 7 || playNo == 8 ? 35 : 33;
-    case 6:
-      return 52;
-    case 7:
-      return 23525;
-    case 8:
-      return 23528;
-    case 9:
-      return 10202;
-    case 10:
-      return 20108;
-    case 11:
-      return 16;
-    case 13:
-      return 20303;
-    case 14:
-      return 21304;
-    case 16:
-      return 10401;
-    case 17:
-      return 23529;
-    case 18:
-      return 23526;
-    case 19:
-      return 23502;
-    case 20:
-      return 20210;
-    case 21:
-      return 22402;
-    case 22:
-      return 20810;
-    case 23:
-      return 23009;
-    case 24:
-      return 20406;
-    case 25:
-      return 41;
-    case 26:
-      return 21407;
-    case 27:
-      return 42;
-    case 28:
-      return 20703;
-    case 29:
-      return 23105;
-    case 31:
-      return 13001;
-    default:
-      return 0;
-  }
+  return LotteryOfRecord(serviceNo, playNo);
 }
 
 int32_t TLotBuyBase::LotteryTypeOfServiceNo(int32_t serviceNo, int32_t playNo) {
@@ -173,25 +87,7 @@ int32_t TLotBuyBase::LotteryTypeOfServiceNo(int32_t serviceNo, int32_t playNo) {
 
 // ---------------------------------------------------------------- quick lotteries
 
-bool TLotBuyBase::IsQuickLottery(int32_t lotteryType) {
-  switch (lotteryType) {
-    case 10202:
-    case 10401:
-    case 13001:
-    case 20108:
-    case 20210:
-    case 20406:
-    case 20810:
-    case 21406:
-    case 21407:
-    case 22402:
-    case 23009:
-    case 23105:
-      return true;
-    default:
-      return false;
-  }
-}
+bool TLotBuyBase::IsQuickLottery(int32_t lotteryType) { return HasLotFlag(lotteryType, kLotQuick); }
 
 namespace {
 
@@ -208,32 +104,17 @@ std::string CodeList(int first, int last) {
 }  // namespace
 
 bool TLotBuyBase::QuickLotteryInfo(int32_t lotteryType, TLotInfoSet& info) {
-  struct TRow {
-    int32_t id;
-    const char* name;
-    int32_t kind, picks, firstCode, lastCode, topPrize;
-  };
-  // firstCode < 0: the lottery has no code list (digit lotteries).
-  static const TRow kRows[] = {
-      {10202, "时时乐", 0, 3, -1, -1, 980},        {10401, "重庆时时彩", 0, 5, -1, -1, 100000},
-      {13001, "江西时时彩", 0, 5, -1, -1, 116000}, {20210, "上海基诺彩", 1, 10, 1, 80, 200000},
-      {20406, "快乐123", 1, 3, 1, 30, 2440},       {20810, "广西快乐十分", 1, 5, 1, 21, 20000},
-      {21406, "十一运夺金", 1, 5, 1, 11, 1170},    {21407, "群英会", 1, 5, 1, 23, 12300},
-      {22402, "海南快2", 1, 1, 0, 20, 30},         {23009, "11选5", 1, 5, 1, 11, 1170},
-      {23105, "即乐彩", 1, 5, 1, 22, 26000},
-  };
-  for (const TRow& row : kRows) {
-    if (row.id != lotteryType) continue;
-    info.id = row.id;
-    info.name = row.name;
-    info.kind = row.kind;
-    info.picks = row.picks;
-    if (row.id == 22402) info.picks2 = 0;
-    if (row.firstCode >= 0) info.codes = CodeList(row.firstCode, row.lastCode);
-    info.TopPrize = row.topPrize;
-    return true;
-  }
-  return false;
+  const TLotteryRow* row = LotteryRow(lotteryType);
+  if (!row || !row->builtIn) return false;
+  const TQuickBuiltIn& builtIn = *row->builtIn;
+  info.id = row->id;
+  info.name = builtIn.name;
+  info.kind = builtIn.kind;
+  info.picks = builtIn.picks;
+  if (builtIn.picks2 >= 0) info.picks2 = builtIn.picks2;
+  if (builtIn.firstCode >= 0) info.codes = CodeList(builtIn.firstCode, builtIn.lastCode);
+  info.TopPrize = builtIn.topPrize;
+  return true;
 }
 
 TLotInfoSet TLotBuyBase::QuickLotteryInfo(int32_t lotteryType) {
@@ -250,9 +131,9 @@ std::string TLotBuyBase::PlayName(std::string_view code, int32_t lt) {
     const char* name;
   };
   // Plain names, in the order the rules are tried; lottery forms come first.
-  if (code == "Z2" && (lt == 21406 || lt == 23009)) return "选前二组选";
-  if (code == "Q2" && lt == 21407) return "顺二";
-  if (code == "Q3" && lt == 21407) return "顺三";
+  if (code == "Z2" && (lt == kLotSw || lt == kLotDlc)) return "选前二组选";
+  if (code == "Q2" && lt == kLotHero) return "顺二";
+  if (code == "Q3" && lt == kLotHero) return "顺三";
   static const TFixed kFixed[] = {
       {"1", "直选"},
       {"6", "组选"},
@@ -295,8 +176,8 @@ std::string TLotBuyBase::PlayName(std::string_view code, int32_t lt) {
   std::string rest = code.size() > 1 ? std::string(code.substr(1)) : std::string();
   if (code.size() == 2 && code[0] == 'Y') {
     char c = code[1];
-    if (lt == 20810) return "通选" + rest;
-    if (lt == 20703) {
+    if (lt == kLotKlsf) return "通选" + rest;
+    if (lt == kLotNyfc36) {
       if (c == '1') return "好彩1数字";
       if (c == 'S') return "好彩1生肖";
       if (c == 'J') return "好彩1季节";
@@ -308,9 +189,9 @@ std::string TLotBuyBase::PlayName(std::string_view code, int32_t lt) {
   if (!code.empty() && code[0] == 'T') return "通选";
   if (!code.empty() && code[0] == 'H') return "和数选";
   if (code.size() >= 2 && code[1] == 'F') return "复选" + std::string(1, code[0]) + "星";
-  if (code == "RA") return lt == 21407 ? "任十" : "任选十";
+  if (code == "RA") return lt == kLotHero ? "任十" : "任选十";
   if (code.size() == 2 && code[0] == 'R') {
-    if (lt == 21407) {
+    if (lt == kLotHero) {
       static const char* const kNumerals[] = {"零", "一", "二", "三", "四",
                                               "五", "六", "七", "八", "九"};
       char c = code[1];
@@ -319,12 +200,12 @@ std::string TLotBuyBase::PlayName(std::string_view code, int32_t lt) {
     return "任选" + rest;
   }
   if (code.size() >= 2 && code[1] == 'D') {
-    if (lt == 10401 || lt == 13001) return std::string(1, code[0]) + "星";
+    if (lt == kLotSsc || lt == kLotJxSsc) return std::string(1, code[0]) + "星";
     return std::string(code);
   }
   if (code.size() >= 2 && code[0] == 'X') {
-    if (lt == 22402) return "单选" + rest;
-    if (lt == 20810) return "直选" + rest;
+    if (lt == kLotK2) return "单选" + rest;
+    if (lt == kLotKlsf) return "直选" + rest;
     return "选" + rest + "型";
   }
   return std::string(code);
@@ -418,7 +299,7 @@ std::string TLotBuyBase::PlayNameOfBet(std::string_view betText, int32_t lottery
 // ---------------------------------------------------------------- display forms
 
 std::string TLotBuyBase::BetDisplayText(std::string_view betText, int32_t lotteryType) {
-  if (lotteryType == 22402) {
+  if (lotteryType == kLotK2) {
     std::string out;
     for (size_t i = 0; i < betText.size();) {
       if (betText.compare(i, 2, "00") == 0) {
@@ -475,33 +356,31 @@ std::string TLotBuyBase::IssueDisplayText(int32_t lt, int32_t issue) {
   long long q = issue / 1000, r = issue % 1000, h = issue / 100, s = issue % 100;
   std::string decimal = std::to_string(issue);
   std::string longForm = "20" + Padded(q, 6) + Padded(r, 3);
-  switch (lt) {
-    case 41:
+  switch (IssueFormOf(lt)) {
+    case TIssueForm::kSixDigits:
       return Padded(issue, 6);
-    case 42:
+    case TIssueForm::kMatchWeek:
       return "周" + MatchWeekday(issue) + " " + Padded(s, 2);
-    case 10202:
-    case 20810:
+    case TIssueForm::kDayAndDraw:
       return std::to_string(h) + Padded(s, 2);
-    case 10401:
+    case TIssueForm::kSscForm:
       return (decimal.size() == 10 ? std::to_string(h) + Padded(s, 2) : longForm).substr(2);
-    case 13001:
+    case TIssueForm::kLongForm:
       return longForm.substr(2);
-    case 20406:
+    case TIssueForm::kEightDigits:
       return Padded(issue, 8);
-    case 21406:
-    case 23009:
-    case 23105:
+    case TIssueForm::kDayOrEight:
       return issue > 2009090900 ? std::to_string(h) + Padded(s, 2) : Padded(issue, 8);
-    case 21407: {
+    case TIssueForm::kHeroForm: {
       std::string hundreds = std::to_string(h);
       return (hundreds.size() > 2 ? hundreds.substr(2, 6) : std::string()) + "K0" + Padded(s, 2);
     }
-    case 22402:
+    case TIssueForm::kDayDashDraw:
       return Padded(q, 6) + "-" + Padded(r, 3);
-    default:
-      return decimal;
+    case TIssueForm::kDecimal:
+      break;
   }
+  return decimal;
 }
 
 // ---------------------------------------------------------------- state texts

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "engine/LotteryTable.h"
 #include "engine/RulesDetail.h"
 
 using rules_detail::MulChecked;
@@ -122,7 +123,7 @@ int64_t SumTableValue(int table, int64_t sum, int32_t lotteryType) {
     case 9:
       if (sum > 27) return 0;
       return kSumTables.three[sum] + kSumTables.six[sum] +
-             (lotteryType == 52 && sum % 3 == 0 ? 1 : 0);
+             (lotteryType == kLot3D && sum % 3 == 0 ? 1 : 0);
     default:
       return 0;
   }
@@ -225,7 +226,7 @@ std::vector<std::string> TP3LotFunc::SumSingles(int32_t lotteryType, std::string
       int sorted = (key[0] - '0') * 100 + (key[1] - '0') * 10 + (key[2] - '0');
       if (written[sorted]) continue;
       if (groupType != 0 && groupType != 9 && ArrangementCount(digits) != groupType) continue;
-      if (a == b && b == c && !(lotteryType == 52 && groupType == 9)) continue;
+      if (a == b && b == c && !(lotteryType == kLot3D && groupType == 9)) continue;
       written[sorted] = true;
     }
     lines.push_back(std::string(prefix) + digits);
@@ -272,7 +273,7 @@ int64_t TSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
     if (!allowEmpty && betText.find('#') != std::string_view::npos) return 0;
     return FixedPositionCount(play.numbers, 2);  // tens and units
   }
-  if (TStrFunc::SameCode(play.code, "S2")) return SumPlayCount(play.numbers, 2, 10401);
+  if (TStrFunc::SameCode(play.code, "S2")) return SumPlayCount(play.numbers, 2, kLotSsc);
   char c0 = CodeAt(play.code, 0);
   if (c0 != '1' && c0 != '2' && c0 != '3' && c0 != '5') return 0;
   int played = c0 - '0';
@@ -381,9 +382,9 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
     if (!allowEmpty && betText.find('#') != std::string_view::npos) return 0;
     return FixedPositionCount(play.numbers, z2 ? 2 : 3);
   }
-  if (TStrFunc::SameCode(code, "S2")) return SumPlayCount(play.numbers, 2, 13001);
+  if (TStrFunc::SameCode(code, "S2")) return SumPlayCount(play.numbers, 2, kLotJxSsc);
   if (TStrFunc::SameCode(code, "H2")) return std::max<int64_t>(DirectPairCount(play.numbers), 0);
-  if (TStrFunc::SameCode(code, "H3")) return SumPlayCount(play.numbers, 3, 13001);
+  if (TStrFunc::SameCode(code, "H3")) return SumPlayCount(play.numbers, 3, kLotJxSsc);
   char c0 = CodeAt(code, 0), c1 = CodeAt(code, 1);
   rules_detail::TCommaText text(play.numbers);
   text.Replace("X", '-');

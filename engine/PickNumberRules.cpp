@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/LotteryTable.h"
 #include "engine/RulesDetail.h"
 
 using rules_detail::MulChecked;
@@ -198,34 +199,35 @@ TPickSplit PickSplitOf(std::string_view betText, int32_t lotteryType, int lotter
   char c0 = play.code.empty() ? '\0' : Upper(play.code[0]);
   char c1 = play.code.size() == 2 ? Upper(play.code[1]) : '\0';
   int digit = IsDigit(c1) ? c1 - '0' : -1;
-  switch (lotteryType) {
-    case 23009:
-    case 21406:
-    case 21407:
+  const TLotRules rules = OwnRulesOf(lotteryType);
+  switch (rules) {
+    case TLotRules::kDlc:
+    case TLotRules::kEleven:
+    case TLotRules::kHero:
       if (c0 == 'Q' && digit >= 1) {
         split.positional = true;
         split.picks = digit;
       } else if ((c0 == 'R' || c0 == 'Z' || c0 == 'W') && digit >= 1) {
         split.picks = digit;
-      } else if (lotteryType == 21407 && c0 == 'R' && c1 == 'A') {
+      } else if (rules == TLotRules::kHero && c0 == 'R' && c1 == 'A') {
         split.picks = 10;
       }
       break;
-    case 20406:
-    case 23105:
+    case TLotRules::kKl123:
+    case TLotRules::kJlc:
       if (c0 == 'R' && digit >= 1) split.picks = digit;
       if (c0 == 'R' && c1 == 'A') split.picks = 10;
       break;
-    case 20810:
-    case 20210: {
-      int64_t k = CodedPicks(TStrFunc::Trim(betText), lotteryType == 20810);
+    case TLotRules::kKlsf:
+    case TLotRules::kKeno: {
+      int64_t k = CodedPicks(TStrFunc::Trim(betText), rules == TLotRules::kKlsf);
       if (k > 0 && k <= 80) split.picks = static_cast<int>(k);
       break;
     }
-    case 22402:
+    case TLotRules::kK2:
       split.picks = 1;
       break;
-    case 20703:
+    case TLotRules::kNyfc36:
       if (c0 == 'Y' && (digit == 2 || digit == 3)) split.picks = digit;
       if (c0 == 'Y' && (c1 == '1' || c1 == 'S' || c1 == 'J' || c1 == 'F')) split.picks = 1;
       break;
@@ -237,14 +239,16 @@ TPickSplit PickSplitOf(std::string_view betText, int32_t lotteryType, int lotter
 
 int64_t PositionalSingles(std::string_view betText, int32_t lotteryType,
                           std::vector<std::string>& lines, int64_t limit, std::string* error) {
-  if (lotteryType != 23009 && lotteryType != 21406 && lotteryType != 21407) return 0;
-  const int high = lotteryType == 21407 ? 23 : 11;
+  const TLotRules rules = OwnRulesOf(lotteryType);
+  if (rules != TLotRules::kDlc && rules != TLotRules::kEleven && rules != TLotRules::kHero)
+    return 0;
+  const int high = rules == TLotRules::kHero ? 23 : 11;
   TPlayView play = TLotFuncBase::SplitPlayView(betText);
   if (play.code.size() != 2 || Upper(play.code[0]) != 'Q' || !IsDigit(play.code[1])) return 0;
   int64_t k = play.code[1] - '0';
   std::string numbers(play.numbers);
   // 23009 also takes a single 前二/前三 bet without commas.
-  if (lotteryType == 23009 && IsSingleFront(numbers, k, 1, high)) {
+  if (rules == TLotRules::kDlc && IsSingleFront(numbers, k, 1, high)) {
     for (char& ch : numbers) ch = ch == ' ' ? ',' : ch;
   }
   uint64_t masks[kMaxPositions];
@@ -395,7 +399,8 @@ std::vector<std::string> PairSumSingles(std::string_view sums, std::string_view 
   std::vector<std::string> lines;
   bool set[256];
   if (!rules_detail::ParseSumSet(sums, set)) return lines;
-  int top = lotteryText == "23105" ? 22 : 30;
+  static const std::string kJlcText = std::to_string(kLotJlc);
+  int top = lotteryText == kJlcText ? 22 : 30;
   for (int a = 1; a <= top; ++a) {
     for (int b = a + 1; b <= top; ++b) {
       if (!set[a + b]) continue;

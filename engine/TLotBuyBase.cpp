@@ -4,73 +4,74 @@
 
 #include "engine/DigitRules.h"
 #include "engine/FootballRules.h"
+#include "engine/LotteryTable.h"
 #include "engine/PickNumberRules.h"
 #include "engine/RulesDetail.h"
 #include "engine/TLotFuncBase.h"
 
-int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info) {
+namespace {
+
+// The count of one BetText by the rules class the table gives the lottery.
+int64_t CountByRules(TLotRules rules, std::string_view betText, const TLotInfoSet& info) {
   if (TStrFunc::Trim(betText).empty()) return 0;
-  if (info.kind == 1) {
-    switch (info.id) {
-      case 20210:
-        return TKenoFunc::CountBets(betText);
-      case 20406:
-        return TKl123Func::CountBets(betText);
-      case 20703:
-        return TNyfc36Func::CountBets(betText);
-      case 20810:
-        return TKlsfFunc::CountBets(betText);
-      case 21406:
-        return TElevenFunc::CountBets(betText);
-      case 21407:
-        return THeroFunc::CountBets(betText);
-      case 22402:
-        return TK2Func::CountBets(betText);
-      case 23009:
-        return TDlcFunc::CountBets(betText);
-      case 23105:
-        return TJlcFunc::CountBets(betText);
-      case 23529:
-        return TSltFunc::CountBets(betText);
-      default:
-        return TLtcLotFunc::CountZoneBets(TLotFuncBase::SplitPlayView(betText).numbers, info.picks,
-                                          info.picks2);
-    }
-  }
-  switch (info.id) {
-    case 19:
+  switch (rules) {
+    case TLotRules::kKeno:
+      return TKenoFunc::CountBets(betText);
+    case TLotRules::kKl123:
+      return TKl123Func::CountBets(betText);
+    case TLotRules::kNyfc36:
+      return TNyfc36Func::CountBets(betText);
+    case TLotRules::kKlsf:
+      return TKlsfFunc::CountBets(betText);
+    case TLotRules::kEleven:
+      return TElevenFunc::CountBets(betText);
+    case TLotRules::kHero:
+      return THeroFunc::CountBets(betText);
+    case TLotRules::kK2:
+      return TK2Func::CountBets(betText);
+    case TLotRules::kDlc:
+      return TDlcFunc::CountBets(betText);
+    case TLotRules::kJlc:
+      return TJlcFunc::CountBets(betText);
+    case TLotRules::kSlt:
+      return TSltFunc::CountBets(betText);
+    case TLotRules::kPickNumber:
+      return TLtcLotFunc::CountZoneBets(TLotFuncBase::SplitPlayView(betText).numbers, info.picks,
+                                        info.picks2);
+    case TLotRules::kNineOfFourteen:
       return NineOfFourteenCount(betText);
-    case 33:
-    case 52:
-    case 10052:
-    case 10202:
+    case TLotRules::kThreeDigit:
       return TP3LotFunc::CountBets(betText, info.id);
-    case 10401:
+    case TLotRules::kSsc:
       return TSscFunc::CountBets(betText, false);
-    case 13001:
+    case TLotRules::kJxSsc:
       return TJxSscFunc::CountBets(betText, false);
-    case 41:
+    case TLotRules::kOdds:
       return TOddZcFunc::CountBets(betText, false);
-    case 42:
+    case TLotRules::kNewDc:
       return TNewDcFunc::CountBets(betText, false);
-    case 11:
-      return PoolCount(betText, info.picks > 0 ? info.picks : 14);
-    case 16:
-      return PoolCount(betText, info.picks > 0 ? info.picks : 12);
-    case 12:
-    case 18:
-      return PoolCount(betText, info.picks > 0 ? info.picks : 8);
-    default: {
-      int64_t count = TSzcLotFunc::CountBets(betText, false);
-      if (count == 0 || info.picks <= 0) return count;
-      // A lottery of `picks` positions takes texts of exactly that many.
-      std::string_view numbers = TLotFuncBase::SplitPlayView(betText).numbers;
-      return rules_detail::ScanPositions(numbers, {}).positions == info.picks ? count : 0;
+    case TLotRules::kPool: {
+      const TLotteryRow* row = LotteryRow(info.id);
+      return PoolCount(betText, info.picks > 0 ? info.picks : row ? row->poolPositions : 0);
     }
+    case TLotRules::kDigit:
+      break;
   }
+  int64_t count = TSzcLotFunc::CountBets(betText, false);
+  if (count == 0 || info.picks <= 0) return count;
+  // A lottery of `picks` positions takes texts of exactly that many.
+  std::string_view numbers = TLotFuncBase::SplitPlayView(betText).numbers;
+  return rules_detail::ScanPositions(numbers, {}).positions == info.picks ? count : 0;
+}
+
+}  // namespace
+
+int64_t TLotBuyBase::CountBets(std::string_view betText, const TLotInfoSet& info) {
+  return CountByRules(RulesOf(info), betText, info);
 }
 
 int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& info) {
+  const TLotRules rules = RulesOf(info);  // one look into the table for the whole list
   int64_t total = 0;
   const char* data = texts.data();
   const size_t size = texts.size();
@@ -79,7 +80,7 @@ int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& inf
   // counts of short texts.
   for (size_t i = 0; i <= size; ++i) {
     if (i < size && data[i] != ';' && data[i] != '\r' && data[i] != '\n') continue;
-    int64_t count = CountBets(std::string_view(data + start, i - start), info);
+    int64_t count = CountByRules(rules, std::string_view(data + start, i - start), info);
     // A list whose total does not fit is refused like a single such count.
     if (__builtin_add_overflow(total, count, &total)) return 0;
     start = i + 1;
@@ -100,42 +101,39 @@ int64_t TLotBuyBase::SplitPickSingles(std::string_view betText, const TLotInfoSe
 }
 
 int64_t TLotBuyBase::CountCodes(std::string_view betText, const TLotInfoSet& info) {
-  if (info.kind == 1) {
-    switch (info.id) {
-      case 20210:
-        return TKenoFunc::NumberCount(betText);
-      case 20406:
-        return TKl123Func::NumberCount(betText);
-      case 20703:
-        return TNyfc36Func::NumberCount(betText);
-      case 20810:
-        return TKlsfFunc::NumberCount(betText);
-      case 21406:
-        return TElevenFunc::NumberCount(betText);
-      case 21407:
-        return THeroFunc::NumberCount(betText);
-      case 22402:
-        return TK2Func::NumberCount(betText);
-      case 23009:
-        return TDlcFunc::NumberCount(betText);
-      case 23105:
-        return TJlcFunc::NumberCount(betText);
-      default:
-        return TLtcLotFunc::NumberCount(betText);
-    }
-  }
-  switch (info.id) {
-    case 33:
-    case 52:
-    case 10052:
-    case 10202:
-    case 10401:
-    case 13001:
+  switch (RulesOf(info)) {
+    case TLotRules::kKeno:
+      return TKenoFunc::NumberCount(betText);
+    case TLotRules::kKl123:
+      return TKl123Func::NumberCount(betText);
+    case TLotRules::kNyfc36:
+      return TNyfc36Func::NumberCount(betText);
+    case TLotRules::kKlsf:
+      return TKlsfFunc::NumberCount(betText);
+    case TLotRules::kEleven:
+      return TElevenFunc::NumberCount(betText);
+    case TLotRules::kHero:
+      return THeroFunc::NumberCount(betText);
+    case TLotRules::kK2:
+      return TK2Func::NumberCount(betText);
+    case TLotRules::kDlc:
+      return TDlcFunc::NumberCount(betText);
+    case TLotRules::kJlc:
+      return TJlcFunc::NumberCount(betText);
+    case TLotRules::kSlt:  // the two-zone lottery counts its numbers the general way
+    case TLotRules::kPickNumber:
+      return TLtcLotFunc::NumberCount(betText);
+    case TLotRules::kThreeDigit:
+    case TLotRules::kSsc:
+    case TLotRules::kJxSsc:
       return TP3LotFunc::CountCodes(betText);
-    case 41:
-    case 42:
+    case TLotRules::kOdds:
+    case TLotRules::kNewDc:
       return TOddZcFunc::CountCodes(betText);
-    default:
-      return TSzcLotFunc::DigitCount(betText);
+    case TLotRules::kNineOfFourteen:
+    case TLotRules::kPool:
+    case TLotRules::kDigit:
+      break;
   }
+  return TSzcLotFunc::DigitCount(betText);
 }

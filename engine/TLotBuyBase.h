@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,14 @@ class TLotBuyBase {
   // (other members are left as they were); false, untouched, for other ids.
   static bool QuickLotteryInfo(int32_t lotteryType, TLotInfoSet& info);
   static TLotInfoSet QuickLotteryInfo(int32_t lotteryType);
+
+  // ---- fixed prizes
+  // Prize n (1..5) of a lottery as the options file sets it, else fallback.
+  using TBonusSetting = std::function<int32_t(int32_t lotteryType, int n, int32_t fallback)>;
+  // The highest fixed prize, in yuan, one single bet of the list (texts joined
+  // by ";") can win; without a setting source the built-in prizes hold.
+  static int32_t MaxPrizeOfBets(int32_t lotteryType, std::string_view betList,
+                                const TBonusSetting& bonus = {});
 
   // ---- play names
   static std::string PlayName(std::string_view playCode, int32_t lotteryType);

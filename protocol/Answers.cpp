@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <string>
+
+#include "engine/LotteryTable.h"
 
 namespace protocol {
 
@@ -54,6 +57,13 @@ int32_t IntOr0(std::string_view text) {
 }
 
 int32_t IntAttr(Node n, const char* name) { return IntOr0(n.attribute(name).value()); }
+
+// Whether the lottery an answer names by this service number text has the
+// flag in the lottery table; only the number's own decimal text names it.
+bool ServiceTextHas(std::string_view serviceNo, uint32_t flag) {
+  const int32_t no = IntOr0(serviceNo);
+  return std::to_string(no) == serviceNo && ServiceNoHasFlag(no, flag);
+}
 
 // A decimal number written alone; anything else (also inf and nan) reads as 0.
 std::optional<double> Decimal(std::string_view text) {
@@ -388,10 +398,9 @@ std::string IssueListText(pugi::xml_node answer) {
 }
 
 std::string IssueListTextOf(std::string_view serviceNo, pugi::xml_node answer) {
-  static const std::string_view kNone[] = {"9", "16", "23", "24", "29", "31"};
-  if (serviceNo == "25") return JoinIssues(AnswerRoot(answer), "lotissue");
-  bool none = false;
-  for (auto n : kNone) none = none || n == serviceNo;
+  if (ServiceTextHas(serviceNo, kLotMatchIssues)) return JoinIssues(AnswerRoot(answer), "lotissue");
+  // The row-form lotteries list their issues as elements of their own.
+  const bool none = ServiceTextHas(serviceNo, kLotRowForm);
   return JoinIssues(AnswerRoot(answer), none ? nullptr : "expect");
 }
 
@@ -428,10 +437,11 @@ size_t CodePoints(std::string_view s) {
 TArrBaseIssue ParseIssueRecords(std::string_view serviceNo, std::string_view sharedDrawName,
                                 pugi::xml_node answer) {
   TArrBaseIssue issues;
+  const bool sharedDraw = ServiceTextHas(serviceNo, kLotSharedDraw);
   WalkTwoLevels(AnswerRoot(answer), [&](Node n) {
     if (!NameIs(n, "info") || Text(n, "isopen") != "1") return;
     const std::string code = Text(n, "code");
-    if (serviceNo == "5") {
+    if (sharedDraw) {
       const bool three = sharedDrawName == "排列三" && CodePoints(code) == 3;
       const bool five = sharedDrawName == "排列五" && CodePoints(code) == 5;
       if (!three && !five) return;
@@ -450,6 +460,7 @@ bool ParseDrawCodes(pugi::xml_node answer, std::string_view serviceNo, TArrBaseI
   issues->clear();
   const Node root = AnswerRoot(answer);
   if (!root) return false;
+  const bool ballFirst = ServiceTextHas(serviceNo, kLotBallCodeFirst);
   for (Node c = root.last_child(); c; c = c.previous_sibling()) {
     for (Node g = c.last_child(); g; g = g.previous_sibling()) {
       if (!NameIs(g, "info") || Text(g, "isopen") != "1") continue;
@@ -459,8 +470,8 @@ bool ParseDrawCodes(pugi::xml_node answer, std::string_view serviceNo, TArrBaseI
       r.endTime = AnswerTimeOr1900(g.attribute("endtime").value());
       const std::string ball = Text(g, "ballcode");
       const std::string code = Text(g, "code");
-      r.code = serviceNo == "23" ? ball : code;
-      r.code2 = serviceNo == "23" ? code : ball;
+      r.code = ballFirst ? ball : code;
+      r.code2 = ballFirst ? code : ball;
       issues->push_back(r);
     }
   }
@@ -603,9 +614,7 @@ void ParseProject(pugi::xml_node answer, TChipProjInfo* plan, int planNo,
   const Node root = AnswerRoot(answer);
   if (!root) return;
   // The quick lotteries answer their single purchases as plain rows.
-  static const std::string_view kRowForm[] = {"23", "16", "31", "9", "24", "29"};
-  bool rowForm = false;
-  for (auto n : kRowForm) rowForm = rowForm || n == serviceNo;
+  const bool rowForm = ServiceTextHas(serviceNo, kLotRowForm);
   TChipProjInfo& p = *plan;
   if (rowForm) {
     for (Node c = root.first_child(); c; c = c.next_sibling()) {
@@ -646,7 +655,8 @@ void ParseProject(pugi::xml_node answer, TChipProjInfo* plan, int planNo,
         p.state = IntAttr(c, "state");
       } else if (NameIs(c, "info")) {
         p.lottery = IntAttr(c, "lottype");
-        p.play = p.lottery == 25 ? 0 : IntAttr(c, "playtype");
+        const bool singleMatch = ServiceNoHasFlag(p.lottery, kLotMatchIssues);
+        p.play = singleMatch ? 0 : IntAttr(c, "playtype");
         p.issue = IntAttr(c, "expect");
         p.initiator = Text(c, "username");
         p.betText = Text(c, "fileorcode");
@@ -661,7 +671,7 @@ void ParseProject(pugi::xml_node answer, TChipProjInfo* plan, int planNo,
         p.ticketFetchTime = TRecTime{};
         p.uploadFlag = p.secrecyFlag = 0;
         p.cancelled = IntAttr(c, "isreturn");
-        p.settled = IntAttr(c, p.lottery == 25 ? "isprize" : "allowprize");
+        p.settled = IntAttr(c, singleMatch ? "isprize" : "allowprize");
         p.syndicate = IntAttr(c, "ishm");
         p.money = static_cast<int32_t>(MoneyAttr(c, "allmoney"));
       } else if (NameIs(c, "open")) {
@@ -675,7 +685,7 @@ void ParseProject(pugi::xml_node answer, TChipProjInfo* plan, int planNo,
           p.bonus = p.bonusAfterTax = 0;
         }
       } else if (NameIs(c, "buy")) {
-        const char* count = p.lottery == 25 ? "getnum" : "bnum";
+        const char* count = ServiceNoHasFlag(p.lottery, kLotMatchIssues) ? "getnum" : "bnum";
         for (Node has = c.first_child(); has; has = has.next_sibling()) {
           if (!NameIs(has, "has")) continue;
           const int n = IntAttr(has, count);

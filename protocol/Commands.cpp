@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/GbkCodec.h"
+#include "engine/LotteryTable.h"
 #include "protocol/Codec.h"
 
 namespace protocol {
@@ -124,11 +125,7 @@ std::string OpenIssuesOfPlay(sv lottype, sv playtype, sv expect, int gettype) {
                   {lottype, playtype, expect, V(int64_t{gettype})});
 }
 
-int MainWindowIssuePlayType(int lotteryType) {
-  if (lotteryType == 33) return 1;
-  if (lotteryType == 35) return 7;
-  return 3;
-}
+int MainWindowIssuePlayType(int lotteryType) { return IssuePlayTypeOf(lotteryType); }
 
 std::string ProjectDetails(sv username, sv password, int projectId, sv lottype) {
   return FillBody(R"(<trade username="%s" password="%s" projectid="%d" lottype="%s" />)",
@@ -209,8 +206,9 @@ std::string IssuesOfYear(int lottype, int year) {
 }
 
 std::string Odds(int expect, sv playtype) {
-  return FillBody(R"(<Query lottype="25" expect="%d" playtype="%s" />)",
-                  {V(int64_t{expect}), playtype});
+  // Only the single-match pool has odds to ask for.
+  return FillBody(R"(<Query lottype="%d" expect="%d" playtype="%s" />)",
+                  {V(int64_t{ServiceNoOf(kLotBd)}), V(int64_t{expect}), playtype});
 }
 
 std::string DrawResults(int lottype, sv startexpect, sv endexpect) {

@@ -68,13 +68,14 @@ std::string AllOpenIssues(int lottype);
 std::string OpenIssuesByType(std::string_view lottype, int gettype);
 std::string OpenIssuesOfPlay(std::string_view lottype, std::string_view playtype,
                              std::string_view expect, int gettype);
-// The play type the main window sends with 8201: 1 for LotteryType 33, 7 for 35, else 3.
+// The play type the main window sends with 8201 (the lottery table's column).
 int MainWindowIssuePlayType(int lotteryType);
 
 // 8204 a scheme's details.
 std::string ProjectDetails(std::string_view username, std::string_view password, int projectId,
                            std::string_view lottype);
-// 8204 (service numbers 9, 16, 23, 24, 29, 31) or 8206 (others): a scheme's bets.
+// 8204 (service numbers of row-form lotteries, ServiceNoHasFlag) or 8206 (others): a
+// scheme's bets.
 std::string ProjectBets(int projectId, int lottype, int playtype, std::string_view username,
                         std::string_view password);
 // 8205 buyers and prizes (page 0) or refunds (page 1) of one scheme.

@@ -147,9 +147,11 @@ bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& k
   return answer.find("errcode=\"0000\"") != std::string::npos;
 }
 
-TVerifiedRoute::TVerifiedRoute(std::string url, SigningKey key, HttpTimeouts timeouts)
+TVerifiedRoute::TVerifiedRoute(std::string url, SigningKey key, HttpTimeouts timeouts,
+                               const CookieShare* cookies)
     : url_(std::move(url)), key_(std::move(key)), http_(timeouts) {
   http_.SetEncodeParams(false);
+  if (cookies) http_.AttachCookies(*cookies);
 }
 
 bool TVerifiedRoute::Send(std::string_view code, std::string_view body, std::string* answer) {

@@ -81,10 +81,14 @@ bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& k
                       std::string* rawReply = nullptr);
 
 // The verified route with its own client: exchanges are serialised, one at a
-// time, and the last answer stays readable until the next exchange.
+// time, and the last answer stays readable until the next exchange. Given a
+// cookie store (the pool's), the client joins it and must not outlive it: the
+// service binds the verification picture, fetched through the pool, to the
+// cookie session, so this route has to speak in the same session.
 class TVerifiedRoute {
  public:
-  TVerifiedRoute(std::string url, SigningKey key, HttpTimeouts timeouts = {});
+  TVerifiedRoute(std::string url, SigningKey key, HttpTimeouts timeouts = {},
+                 const CookieShare* cookies = nullptr);
   bool Send(std::string_view code, std::string_view body, std::string* answer = nullptr);
   std::string LastAnswer() const;
 

@@ -1,10 +1,14 @@
-// The pool of reusable server connections and the worker threads that carry
-// asynchronous requests. At most ten connections; a caller that finds them all
-// taken waits for one (10 s by default), then fails with the busy text.
-// Result handlers run on the user-interface thread through IUiDispatcher, one
-// at a time, and a connection stays taken until its handler has returned.
+// The pool of reusable server connections and the workers that carry
+// asynchronous requests. At most ten connections, each with one long-lived
+// worker thread that it keeps for the life of the pool (no thread per request).
+// A request that finds every connection taken waits in the pool's queue, off
+// the caller's thread, for up to the acquire wait (10 s), then its handler hears
+// the busy text. Answers are decoded once on the worker and handed to the
+// user-interface thread through IUiDispatcher::Post, which never waits; the
+// connection is given back there, after its handler has returned.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "protocol/Routes.h"
@@ -32,10 +37,11 @@ inline constexpr char kPoolBusyText[] = "服务器太忙！请稍候再试!";
 class IUiDispatcher {
  public:
   virtual ~IUiDispatcher() = default;
-  // Runs fn on the user-interface thread and returns once it has run.
-  virtual void RunOnUiThreadAndWait(std::function<void()> fn) = 0;
-  // Runs pending user-interface work; called on that thread while it waits
-  // for workers (shutdown), so their deliveries can complete.
+  // Queues fn to run on the user-interface thread and returns at once; it
+  // never waits for fn, so a worker can never be held up by a busy window.
+  virtual void Post(std::function<void()> fn) = 0;
+  // Runs pending user-interface work (for callers on that thread that must
+  // let queued work through).
   virtual void ProcessEvents() {}
   // The application's error display for an error raised in a result handler.
   virtual void ShowError(const std::string& text) { (void)text; }
@@ -47,20 +53,44 @@ using TdgResultEvent =
     std::function<void(bool success, const std::string& outerErrCode, const std::string& errCode,
                        const std::string& errDesc, pugi::xml_node answer, int32_t tag)>;
 
+// An answer as the pool hands it over: decoded and parsed once, on the worker;
+// whoever wants to keep the document keeps the shared pointer.
+struct TdgAnswer {
+  bool success = false;      // outer accepted and answer errcode "0000"
+  std::string outerErrCode;  // "" when the post failed or no connection could be had
+  std::string errCode;       // the answer's errcode
+  std::string errDesc;       // the answer's errdesc, the decoding error, or the busy text
+  std::shared_ptr<const pugi::xml_document> doc;  // null when no answer was decoded
+  int32_t tag = 0;
+
+  // The decoded answer's root element; null when there is none.
+  pugi::xml_node Answer() const { return doc ? doc->document_element() : pugi::xml_node(); }
+};
+using TdgAnswerEvent = std::function<void(const TdgAnswer&)>;
+
+// Starts a thread that runs body. The pool starts its threads through this, so
+// a test can make a start fail the way an exhausted system does.
+using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
 struct PoolSettings {
   std::string serviceUrl;
   std::string verifyImageUrl;
   SigningKey key;
   // Where result handlers run; without one they run on the worker thread
-  // (command-line tools). The pool must then be freed on the same thread
-  // that runs the dispatcher's work.
+  // (command-line tools). With one, the pool must be freed on the thread that
+  // runs the dispatcher's work, and the dispatcher must outlive the pool.
   IUiDispatcher* dispatcher = nullptr;
-  // How long Acquire waits for a connection when all are taken. While the
-  // user-interface thread waits here, workers cannot deliver to it, so only
-  // connections held by synchronous users on other threads can come back.
+  // How long a request waits for a connection when all are taken.
+  // Synchronous callers wait in Acquire; asynchronous ones wait in the pool's
+  // queue, never on the thread that sent them.
   std::chrono::milliseconds acquireWait{10000};
   size_t maxConnections = 10;
   HttpTimeouts timeouts;
+  // How pool threads are started; empty: std::thread.
+  ThreadStarter startThread;
+  // Called on every pool thread as the very last thing it does; a test hook
+  // for what a thread may still touch while the pool is being freed.
+  std::function<void()> onThreadExit;
 };
 
 class IdgPool;
@@ -78,7 +108,10 @@ class IdgPool {
   virtual ~IdgPool() = default;
   // Wraps the text in a Req envelope and sends it as SendXmlAsync does.
   virtual void SendTextAsync(std::string_view xmlText) = 0;
-  // Marks busy and starts a worker for the request.
+  // Hands the request to this connection's worker, which answers through
+  // GetOnResult and then gives the connection back. The caller must hold the
+  // connection; when the worker cannot be started it throws ProtocolError and
+  // the connection stays with the caller, to release once.
   virtual void SendXmlAsync(IdgXmlPtr request) = 0;
   // Synchronous post in the calling thread; never throws.
   virtual IdgMsgXmlPtr Exchange(const IdgXml& request) = 0;
@@ -93,73 +126,80 @@ class IdgPool {
   virtual void SetBusy(bool busy) = 0;
 };
 
-class TdgPoolManager;
+class Tdg;
 
-// A counting semaphore whose release beyond the maximum has no effect.
-class BoundedSemaphore {
- public:
-  BoundedSemaphore(size_t count, size_t maximum) : count_(count), max_(maximum) {}
-  bool TryAcquireFor(std::chrono::milliseconds wait);
-  void Release();
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  size_t count_;
-  size_t max_;
+// One asynchronous request on its way: the envelope, who hears the answer,
+// and until when it may wait for a connection.
+struct TdgAsyncJob {
+  IdgXmlPtr request;
+  TdgAnswerEvent handler;
+  std::chrono::steady_clock::time_point deadline;
 };
 
 class TdgPoolManager {
  public:
   explicit TdgPoolManager(PoolSettings settings);
-  // Waits for running workers (pumping the dispatcher) before freeing the entries.
+  // Queued requests and answers not yet handed over are dropped (their
+  // handlers never run); each worker finishes the exchange it is in (bounded
+  // by the HTTP time-outs) and every pool thread is joined.
   ~TdgPoolManager();
   TdgPoolManager(const TdgPoolManager&) = delete;
   TdgPoolManager& operator=(const TdgPoolManager&) = delete;
 
   // The earliest free entry, else a new one while fewer than the maximum
-  // exist; waits on the semaphore first. Throws ProtocolError with the busy text.
+  // exist; waits up to the acquire wait. Throws ProtocolError with the busy text.
   IdgPoolPtr Acquire();
+  // The same without waiting: null when no connection is free now.
+  IdgPoolPtr TryAcquire();
+  // Gives a connection back; a connection that is not taken is left alone.
+  // A request waiting in the queue gets it first.
   void Release(const IdgPoolPtr& dg);
+
+  // Sends the request on a pooled connection and returns at once. With no
+  // connection free it waits in the queue; when none comes within the acquire
+  // wait, the handler hears success false and the busy text. False only while
+  // the pool is being freed (the handler is then never called).
+  bool PostAsync(IdgXmlPtr request, TdgAnswerEvent handler);
+  // For periodic work: false, with nothing sent and the handler never called,
+  // when no connection is free now.
+  bool TryPostAsync(IdgXmlPtr request, TdgAnswerEvent handler);
 
   size_t EntryCount() const;
   size_t TakenCount() const;
+  size_t QueuedCount() const;
   const PoolSettings& Settings() const { return settings_; }
   const CookieShare& Cookies() const { return cookies_; }
 
-  // Worker bookkeeping, so shutdown can wait for them.
-  void WorkerStarted();
-  void WorkerFinished();
-
  private:
+  friend class Tdg;
+  friend class TdgThread;
+
+  IdgPoolPtr TakeFreeLocked();
+  void ReleaseConnection(IdgPool* dg);
+  bool StartWaiter();
+  void WaitForConnections();
+  std::thread StartThread(std::function<void()> body);
+  void RunJob(Tdg& dg, TdgAsyncJob& job);
+  // Hands an answer to the user-interface thread; dg, when given, is released
+  // there after the handler has returned.
+  void Deliver(TdgAnswerEvent handler, TdgAnswer answer, IdgPool* dg);
+  void CallHandler(const TdgAnswerEvent& handler, const TdgAnswer& answer);
+  void FailBusy(TdgAsyncJob& job);
+
   PoolSettings settings_;
   CookieShare cookies_;
-  mutable std::mutex mutex_;
-  std::deque<TRDg> entries_;  // creation order, never shrinks; addresses stay valid
-  BoundedSemaphore semaphore_;
-  std::mutex workerMutex_;
-  std::condition_variable workerCv_;
-  size_t workers_ = 0;
-};
-
-// One asynchronous request: posts on its connection in its own thread, hands
-// the answer to the handler on the user-interface thread, then gives the
-// connection back. Frees itself when done.
-class TdgThread {
- public:
-  TdgThread(IdgPoolPtr dg, IdgXmlPtr request, TdgResultEvent handler, TdgPoolManager& manager);
-  // Starts the thread; ownership passes to it.
-  static void Start(std::unique_ptr<TdgThread> thread);
-
- private:
-  void Execute();
-  void Deliver();
-
-  IdgPoolPtr dg_;
-  IdgXmlPtr request_;
-  IdgMsgXmlPtr reply_;
-  TdgResultEvent handler_;
-  TdgPoolManager& manager_;
+  // Cleared first when the pool is freed: deliveries still queued on the
+  // user-interface thread see it and drop their answer.
+  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+  mutable std::mutex mutex_;         // entries, taken flags, queue, closing
+  std::condition_variable freed_;    // a connection came back (synchronous waiters)
+  std::condition_variable queued_;   // the queue changed (the waiter thread)
+  std::deque<TRDg> entries_;         // creation order, never shrinks; addresses stay valid
+  std::deque<TdgAsyncJob> pending_;  // waiting for a connection, oldest first
+  bool closing_ = false;
+  bool waiterStarted_ = false;
+  std::mutex waiterStartMutex_;
+  std::thread waiter_;
 };
 
 // The process-wide pool front.
@@ -170,9 +210,13 @@ class TdgPooler {
   IdgPoolPtr Acquire() { return manager_.Acquire(); }
   void Release(const IdgPoolPtr& dg) { manager_.Release(dg); }
 
-  // Acquires a connection (throws the busy text when none can be had), loads
-  // the text into a request envelope with the tag, starts a worker.
+  // Loads the text into a request envelope with the tag and sends it as
+  // TdgPoolManager::PostAsync does; never waits, never throws for a busy pool.
   bool PostAsync(std::string_view requestText, int32_t tag, TdgResultEvent handler);
+  bool PostAsync(std::string_view requestText, int32_t tag, TdgAnswerEvent handler);
+  // The same, but only when a connection is free now (see TryPostAsync of the manager).
+  bool TryPostAsync(std::string_view requestText, int32_t tag, TdgResultEvent handler);
+  bool TryPostAsync(std::string_view requestText, int32_t tag, TdgAnswerEvent handler);
   // Synchronous exchange; false (outputs untouched) when the outer reply is
   // not accepted; else the answer's document and errdesc and its success.
   bool ExchangeXml(const IdgXml& request, std::string& answerText, std::string& answerErrText);

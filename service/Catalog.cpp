@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/LotteryTable.h"
+
 namespace betsvc {
 
 namespace {
@@ -176,29 +178,53 @@ std::optional<int64_t> ParseServiceTime(const std::string& text) {
          mi * 60 + s - kServiceZone;
 }
 
+namespace {
+
+// A lottery betsvc sells, with its schedule. The service number it is sold
+// under and whether it is quick are the client's facts of the lottery: the
+// number the client sends for it or, where the client sends none, the number
+// the service's records carry.
+LotteryDef Sold(int32_t lotteryType, const char* name, IssueForm form, int periodMinutes,
+                unsigned weekdays, int closeMinute, CodeForm code, int picks, int maxNo,
+                int picks2 = 0, int max2 = 0) {
+  int32_t serviceNo = ServiceNoOf(lotteryType);
+  if (serviceNo == 0) {
+    const TLotteryRow* row = LotteryRow(lotteryType);
+    serviceNo = row ? row->recordNo : 0;
+  }
+  return LotteryDef{serviceNo, lotteryType,   name,     HasLotFlag(lotteryType, kLotQuick),
+                    form,      periodMinutes, weekdays, closeMinute,
+                    code,      picks,         maxNo,    picks2,
+                    max2};
+}
+
+}  // namespace
+
 const std::vector<LotteryDef>& Lotteries() {
   using F = IssueForm;
   using C = CodeForm;
-  static const std::vector<LotteryDef> kAll2 = {
-      {9, 10202, "时时乐", true, F::kDate8Seq2, 30, 0, 0, C::kDigits, 3, 9, 0, 0},
-      {16, 10401, "重庆时时彩", true, F::kDate6Seq3, 12, 0, 0, C::kDigits, 5, 9, 0, 0},
-      {23, 23009, "11选5", true, F::kDate8Seq2, 15, 0, 0, C::kNumbers, 5, 11, 0, 0},
-      {24, 20406, "快乐123", true, F::kDate6Seq2, 30, 0, 0, C::kNumbers, 3, 30, 0, 0},
-      {29, 23105, "即乐彩", true, F::kDate8Seq2, 20, 0, 0, C::kNumbers, 5, 22, 0, 0},
-      {31, 13001, "江西时时彩", true, F::kDate6Seq3, 15, 0, 0, C::kDigits, 5, 9, 0, 0},
-      {3, 51, "双色球", false, F::kYearSeq3, 0, kTue | kThu | kSun, 20 * 60, C::kNumbers, 6, 33, 1,
-       16},
-      {5, 33, "排列三", false, F::kYearSeq3, 0, kAll, 20 * 60, C::kDigits, 5, 9, 0, 0},
-      {6, 52, "福彩3D", false, F::kYearSeq3, 0, kAll, 20 * 60, C::kDigits, 3, 9, 0, 0},
-      {17, 23529, "超级大乐透", false, F::kYearSeq3, 0, kMon | kWed | kSat, 20 * 60, C::kNumbers, 5,
-       35, 2, 12},
-      {1, 11, "胜负彩", false, F::kYearShortSeq3, 0, kSat, 20 * 60, C::kMatches, 14, 0, 0, 0},
-      {11, 16, "六场半全场", false, F::kYearShortSeq3, 0, kSat, 20 * 60, C::kMatches, 6, 0, 0, 0},
-      {2, 18, "四场进球", false, F::kYearShortSeq3, 0, kSat, 20 * 60, C::kMatches, 4, 0, 0, 0},
-      {25, 41, "北京单场", false, F::kMonday6, 0, kSun, 23 * 60, C::kMatches, 10, 0, 0, 0},
-      {27, 42, "竞彩足球", false, F::kDate8, 0, kAll, 23 * 60 + 30, C::kMatches, 8, 0, 0, 0},
+  constexpr int kEvening = 20 * 60;
+  static const std::vector<LotteryDef> kSold = {
+      Sold(kLotSsl, "时时乐", F::kDate8Seq2, 30, 0, 0, C::kDigits, 3, 9),
+      Sold(kLotSsc, "重庆时时彩", F::kDate6Seq3, 12, 0, 0, C::kDigits, 5, 9),
+      Sold(kLotDlc, "11选5", F::kDate8Seq2, 15, 0, 0, C::kNumbers, 5, 11),
+      Sold(kLotKl123, "快乐123", F::kDate6Seq2, 30, 0, 0, C::kNumbers, 3, 30),
+      Sold(kLotJlc, "即乐彩", F::kDate8Seq2, 20, 0, 0, C::kNumbers, 5, 22),
+      Sold(kLotJxSsc, "江西时时彩", F::kDate6Seq3, 15, 0, 0, C::kDigits, 5, 9),
+      Sold(kLotSsq, "双色球", F::kYearSeq3, 0, kTue | kThu | kSun, kEvening, C::kNumbers, 6, 33, 1,
+           16),
+      // One five-digit draw serves the 3-digit and the 5-digit lottery.
+      Sold(kLotP3, "排列三", F::kYearSeq3, 0, kAll, kEvening, C::kDigits, 5, 9),
+      Sold(kLot3D, "福彩3D", F::kYearSeq3, 0, kAll, kEvening, C::kDigits, 3, 9),
+      Sold(kLotSlt, "超级大乐透", F::kYearSeq3, 0, kMon | kWed | kSat, kEvening, C::kNumbers, 5, 35,
+           2, 12),
+      Sold(kLotSfc, "胜负彩", F::kYearShortSeq3, 0, kSat, kEvening, C::kMatches, 14, 0),
+      Sold(kLotBqc, "六场半全场", F::kYearShortSeq3, 0, kSat, kEvening, C::kMatches, 6, 0),
+      Sold(kLotJq4, "四场进球", F::kYearShortSeq3, 0, kSat, kEvening, C::kMatches, 4, 0),
+      Sold(kLotBd, "北京单场", F::kMonday6, 0, kSun, 23 * 60, C::kMatches, 10, 0),
+      Sold(kLotJc, "竞彩足球", F::kDate8, 0, kAll, 23 * 60 + 30, C::kMatches, 8, 0),
   };
-  return kAll2;
+  return kSold;
 }
 
 const LotteryDef* FindLottery(int serviceNo) {
@@ -209,8 +235,9 @@ const LotteryDef* FindLottery(int serviceNo) {
 }
 
 const LotteryDef* FindLotteryByType(int lotteryType) {
-  if (lotteryType == 19) return FindLottery(1);
-  if (lotteryType == 35) return FindLottery(5);
+  // A lottery sent under another lottery's number (19 as 1, 35 as 5) is sold
+  // as that lottery.
+  if (const int32_t sent = ServiceNoOf(lotteryType)) return FindLottery(sent);
   for (const auto& l : Lotteries()) {
     if (l.lotteryType == lotteryType) return &l;
   }

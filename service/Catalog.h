@@ -29,10 +29,10 @@ enum class IssueForm {
 enum class CodeForm { kDigits, kNumbers, kMatches };
 
 struct LotteryDef {
-  int serviceNo;
+  int serviceNo;    // the number it is sold under, from the client's lottery table
   int lotteryType;  // the client's number for the default play
   const char* name;
-  bool quick;
+  bool quick;  // from the client's lottery table
   IssueForm form;
   int periodMinutes;  // quick: minutes per issue; the day holds 1440 / period issues
   unsigned weekdays;  // slow: draw days, bit 0 = Sunday
@@ -46,7 +46,9 @@ struct LotteryDef {
 
 const std::vector<LotteryDef>& Lotteries();
 const LotteryDef* FindLottery(int serviceNo);
-// The service number that the client sends for LotteryType 41 is 25, and so on.
+// The lottery sold under the number the client sends for a LotteryType (41 is
+// sent as 25, and so on); a lottery the client sends no number for by its own
+// LotteryType.
 const LotteryDef* FindLotteryByType(int lotteryType);
 
 struct Issue {

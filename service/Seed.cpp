@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "engine/LotteryTable.h"
 #include "service/Catalog.h"
 #include "service/Password.h"
 #include "service/Service.h"
@@ -62,14 +63,14 @@ std::string SeedDemo(const std::string& dbPath, int64_t now) {
   }
   // Two purchases, so that the record windows have something to show.
   struct Demo {
-    int serviceNo;
+    int lotteryType;
     const char* bets;
     int64_t bets_count, multiple;
   };
   int64_t balance = 10000LL * 10000;
   for (const Demo& d :
-       {Demo{3, "01 02 03 04 05 06+07", 1, 2}, Demo{23, "R5|01 02 03 04 05", 1, 1}}) {
-    const LotteryDef* lot = FindLottery(d.serviceNo);
+       {Demo{kLotSsq, "01 02 03 04 05 06+07", 1, 2}, Demo{kLotDlc, "R5|01 02 03 04 05", 1, 1}}) {
+    const LotteryDef* lot = FindLotteryByType(d.lotteryType);
     auto open = OpenIssues(*lot, now, 1);
     if (open.empty()) continue;
     int64_t money = 2 * d.bets_count * d.multiple;
@@ -77,7 +78,7 @@ std::string SeedDemo(const std::string& dbPath, int64_t now) {
           "INSERT INTO plans(user_id, service_no, playtype, expect, bets, zhushu, beishu, "
           "allmoney, addtime, state, wtype, title, content) VALUES(?,?,1,?,?,?,?,?,?,12,1,?,?)")
         .Bind(1, id)
-        .Bind(2, d.serviceNo)
+        .Bind(2, lot->serviceNo)
         .Bind(3, open[0].expect)
         .Bind(4, d.bets)
         .Bind(5, d.bets_count)

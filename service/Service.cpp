@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/GbkCodec.h"
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "service/BetCount.h"
 #include "service/Captcha.h"
@@ -53,10 +54,8 @@ std::optional<int64_t> ParseMoney(const std::string& s) {
   return *w * 10000 + *f;
 }
 
-bool IsRowFormLottery(int serviceNo) {
-  return serviceNo == 9 || serviceNo == 16 || serviceNo == 23 || serviceNo == 24 ||
-         serviceNo == 29 || serviceNo == 31;
-}
+// Quick lotteries whose plans are single purchases answer them as plain rows.
+bool IsRowFormLottery(int serviceNo) { return ServiceNoHasFlag(serviceNo, kLotRowForm); }
 
 // Multiplies non-negative amounts, refusing anything that would overflow.
 std::optional<int64_t> Mul(std::initializer_list<int64_t> factors) {
@@ -366,7 +365,7 @@ Answer Service::Buy(const Request& r) {
   auto zhushu = ToInt(r.Attr("zhushu"));
   auto allmoney = ToInt(r.Attr("allmoney"));
   bool chase = r.Attr("iszh") == "1";
-  bool add = r.Attr("isadd") == "1" && lot->serviceNo == 17;
+  bool add = r.Attr("isadd") == "1" && HasLotFlag(lot->lotteryType, kLotAppend);
   if (bets.empty() || bets.size() > 200000) return Fail("2002", "对不起，投注内容为空或过长！");
   if (!zhushu || *zhushu <= 0 || *zhushu > 100000000 || !allmoney || *allmoney <= 0) {
     return Fail("2003", "对不起，投注注数或金额错误！");
@@ -508,7 +507,7 @@ Answer Service::Buy(const Request& r) {
 Answer Service::BuySingleMatch(const Request& r) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
-  const LotteryDef* lot = FindLottery(25);
+  const LotteryDef* lot = FindLotteryByType(kLotBd);
   std::string bets = r.Attr("fileorcode");
   auto zhushu = ToInt(r.Attr("zhushu"));
   auto beishu = ToInt(r.Attr("beishu"));
@@ -693,7 +692,7 @@ Answer Service::IssueList(const Request& r) {
   }
   std::string rows;
   for (const Issue& is : OpenIssues(*lot, now, 3)) {
-    if (lot->serviceNo == 25) {
+    if (HasLotFlag(lot->lotteryType, kLotMatchIssues)) {
       rows += Element(
           "row",
           {{"lotissue", is.expect}, {"endtime", ServiceTimeText(is.end)}, {"expect", is.expect}});
@@ -848,7 +847,7 @@ Answer Service::Matches(const Request& r) {
   if (!lot || lot->code != CodeForm::kMatches) return Fail("0000", kNoData);
   auto is = FindIssue(*lot, r.Attr("expect"));
   if (!is) return Fail("0000", kNoData);
-  bool matchForm = lot->serviceNo == 25 || lot->serviceNo == 27;
+  bool matchForm = IsOddsLottery(lot->lotteryType);
   std::string rows;
   for (const Match& m : MatchesOf(*is)) {
     Attrs a = {{"itemid", std::to_string(m.itemid)},
@@ -869,7 +868,8 @@ Answer Service::Matches(const Request& r) {
 }
 
 Answer Service::Odds(const Request& r) {
-  const LotteryDef* lot = FindLottery(static_cast<int>(IntOr(r.Attr("lottype"), 25)));
+  const LotteryDef* lot =
+      FindLottery(static_cast<int>(IntOr(r.Attr("lottype"), ServiceNoOf(kLotBd))));
   if (!lot || lot->code != CodeForm::kMatches) return Fail("0000", kNoData);
   auto is = FindIssue(*lot, r.Attr("expect"));
   std::string play = r.Attr("playtype");
@@ -1149,7 +1149,7 @@ Answer Service::Draws(const Request& r) {
   std::string rows;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     const Issue& is = *it;
-    if (lot->serviceNo == 25 || lot->serviceNo == 27) {
+    if (IsOddsLottery(lot->lotteryType)) {
       for (const Match& m : MatchesOf(is)) {
         MatchResult res = ResultOf(is, m, now);
         rows += Element("info", {{"expect", is.expect},
@@ -1189,7 +1189,7 @@ Answer Service::Draws(const Request& r) {
                             {"balance", std::to_string(d.pool)}}) +
               children + Close("info");
     };
-    if (lot->serviceNo == 5) {
+    if (HasLotFlag(lot->lotteryType, kLotSharedDraw)) {
       // One draw serves two games: the first three digits and all five.
       info(d.code.substr(0, 3), 3);
       info(d.code, 1);

@@ -1,12 +1,14 @@
 // A scripted service for the client's windows: answers queued per command code,
 // and a record of what was sent. Asynchronous answers arrive on the event loop,
-// as the pool delivers them.
+// as the pool delivers them; a "busy" channel behaves like a pool whose
+// connections are all taken and stay taken past the acquire wait.
 #pragma once
 
 #include <QHash>
 #include <QList>
 #include <QTimer>
 #include <deque>
+#include <pugixml.hpp>
 
 #include "app/CommandChannel.h"
 
@@ -45,8 +47,19 @@ class FakeChannel : public app::ICommandChannel {
     if (answer) *answer = a.value_or(QString());
     return a.has_value();
   }
-  void PostAsync(const QString& code, const QString& body, int tag,
-                 app::TResultHandler handler) override {
+  // Busy: PostAsync sends nothing and its handler hears the busy text;
+  // TryPostAsync sends nothing and returns false.
+  void SetBusy(bool busy) { busy_ = busy; }
+  int BusyRefusals() const { return busyRefusals_; }
+
+  void PostAsync(const QString& code, const QString& body, int tag, app::TResultHandler handler,
+                 const QObject* owner = nullptr) override {
+    handler = app::GuardedHandler(std::move(handler), owner);
+    if (busy_) {
+      ++busyRefusals_;
+      Deliver([handler, r = app::BusyReply(tag)] { handler(r); });
+      return;
+    }
     sent_.push_back({code, body, tag});
     app::TServerReply r;
     auto& q = async_[code];
@@ -55,11 +68,16 @@ class FakeChannel : public app::ICommandChannel {
       if (q.size() > 1 || !sticky_.contains(code)) q.pop_front();
     }
     r.tag = tag;
-    auto deliver = [handler, r] { handler(r); };
-    if (hold_)
-      held_.push_back(deliver);
-    else
-      QTimer::singleShot(0, deliver);
+    Deliver([handler, r] { handler(r); });
+  }
+  bool TryPostAsync(const QString& code, const QString& body, int tag, app::TResultHandler handler,
+                    const QObject* owner = nullptr) override {
+    if (busy_) {
+      ++busyRefusals_;
+      return false;
+    }
+    PostAsync(code, body, tag, std::move(handler), owner);
+    return true;
   }
   QByteArray FetchVerifyImage() override {
     ++images_;
@@ -77,12 +95,14 @@ class FakeChannel : public app::ICommandChannel {
   void ClearSent() { sent_.clear(); }
   int Images() const { return images_; }
 
+  // An accepted answer, as text and as the parsed document the pool shares.
   static app::TServerReply Ok(const QString& answer) {
     app::TServerReply r;
     r.success = true;
     r.outerErrCode = "0000";
     r.answerErrCode = "0000";
     r.answerXml = answer;
+    r.doc = Parsed(answer);
     return r;
   }
   static app::TServerReply Refused(const QString& desc) {
@@ -92,13 +112,31 @@ class FakeChannel : public app::ICommandChannel {
     r.errDesc = desc;
     return r;
   }
+  static std::shared_ptr<const pugi::xml_document> Parsed(const QString& answer) {
+    auto doc = std::make_shared<pugi::xml_document>();
+    const QByteArray utf8 = answer.toUtf8();
+    if (!doc->load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default,
+                          pugi::encoding_utf8) ||
+        !doc->document_element())
+      return nullptr;
+    return doc;
+  }
 
  private:
+  void Deliver(std::function<void()> deliver) {
+    if (hold_)
+      held_.push_back(std::move(deliver));
+    else
+      QTimer::singleShot(0, std::move(deliver));
+  }
+
   QHash<QString, std::deque<QString>> plain_;
   QHash<QString, std::deque<app::TServerReply>> async_;
   QList<Sent> sent_;
   QStringList sticky_;
   bool hold_ = false;
+  bool busy_ = false;
+  int busyRefusals_ = 0;
   std::vector<std::function<void()>> held_;
   int images_ = 0;
 };

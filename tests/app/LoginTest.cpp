@@ -147,6 +147,42 @@ class LoginTest : public QObject {
     QCOMPARE(channel_.SentOf("8019").size(), sent);
   }
 
+  // No connection came: nothing reached the service, so the attempt is not a
+  // refusal; the customer sees the busy text and may try again at once.
+  void busyPoolShowsTheBusyTextAndCountsNothing() {
+    platform::TMessageBoxHook boxes;
+    TfrmLogin dlg;
+    auto* login = dlg.findChild<QPushButton*>("btnLogin");
+    Fill(dlg, "demo", "pw", "1234");
+    channel_.SetBusy(true);
+    dlg.btnLoginClick();
+    QTRY_VERIFY(login->isEnabled());
+    QCOMPARE(boxes.Texts(), QStringList({U("服务器太忙！请稍候再试!")}));
+    QCOMPARE(boxes.Boxes()[0].kind, platform::TMsgKind::Error);
+    QCOMPARE(channel_.BusyRefusals(), 1);
+    QVERIFY(channel_.SentOf("8019").isEmpty());
+    QCOMPARE(TfrmLogin::RefusedCount(), 0);
+    channel_.SetBusy(false);
+    channel_.QueueAsync("8019", FakeChannel::Ok("<Resp errcode=\"0000\"/>"));
+    dlg.btnLoginClick();
+    QTRY_COMPARE(dlg.result(), int(QDialog::Accepted));
+  }
+
+  // The dialog is closed before the answer comes: the answer is dropped.
+  void answerAfterTheDialogIsGoneIsDropped() {
+    platform::TMessageBoxHook boxes;
+    channel_.SetHold(true);
+    {
+      TfrmLogin dlg;
+      Fill(dlg, "demo", "wrong", "1234");
+      channel_.QueueAsync("8019", FakeChannel::Refused(U("密码错误")));
+      dlg.btnLoginClick();
+    }
+    channel_.Release();
+    QVERIFY(boxes.Boxes().empty());
+    QCOMPARE(TfrmLogin::RefusedCount(), 0);
+  }
+
   void successSavesTheRememberedUser_data() {
     QTest::addColumn<bool>("remember");
     QTest::addColumn<bool>("keyring");

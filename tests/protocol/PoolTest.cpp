@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
-#include <future>
+#include <system_error>
+#include <thread>
 
 #include "FakeService.h"
 #include "protocol/Codec.h"
@@ -15,22 +18,16 @@ using testing::SeenRequest;
 using testing::TestKey;
 using namespace std::chrono_literals;
 
-// The user-interface thread of the tests: the test's own thread runs queued
-// work whenever it calls RunFor / RunUntil.
+// The user-interface thread of the tests: work posted from any thread runs on
+// the test's own thread whenever it calls RunPending / RunUntil.
 class LoopDispatcher : public IUiDispatcher {
  public:
-  void RunOnUiThreadAndWait(std::function<void()> fn) override {
-    auto done = std::make_shared<std::promise<void>>();
-    auto f = done->get_future();
+  void Post(std::function<void()> fn) override {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back([fn = std::move(fn), done] {
-        fn();
-        done->set_value();
-      });
+      queue_.push_back(std::move(fn));
     }
     cv_.notify_all();
-    f.wait();
   }
   void ProcessEvents() override { RunPending(); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
@@ -47,10 +44,6 @@ class LoopDispatcher : public IUiDispatcher {
     }
     return true;
   }
-
-  std::vector<std::string> errors;
-
- private:
   void RunPending() {
     for (;;) {
       std::function<void()> task;
@@ -63,7 +56,15 @@ class LoopDispatcher : public IUiDispatcher {
       task();
     }
   }
+  // Waits, without running anything, until n pieces of work are queued.
+  bool WaitQueued(size_t n, std::chrono::milliseconds limit = 5000ms) {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, limit, [&] { return queue_.size() >= n; });
+  }
 
+  std::vector<std::string> errors;
+
+ private:
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> queue_;
@@ -142,24 +143,139 @@ TEST_F(PoolTest, TransportFailureAndDamagedAnswerStillReachTheHandler) {
   ASSERT_TRUE(ui.RunUntil([&] { return pool.Manager().TakenCount() == 0; }));
 }
 
-TEST_F(PoolTest, EleventhRequestFailsWhenTenAreTaken) {
-  svc.SetDelay(300ms);
-  TdgPooler pool(Settings(200ms));
+// Ten requests run at once; the eleventh waits in the pool, not in the caller,
+// and runs on the first connection that comes back.
+TEST_F(PoolTest, EleventhRequestWaitsForAConnectionOffTheCallingThread) {
+  svc.StallReplies();
+  TdgPooler pool(Settings());  // the usual wait of 10 s
   for (int i = 0; i < 10; ++i)
     ASSERT_TRUE(pool.PostAsync(BuildRequestText("8201", ""), i, Collect()));
+  // Returns at once, although no connection is free.
+  ASSERT_TRUE(pool.PostAsync(BuildRequestText("8224", ""), 10, Collect()));
+  EXPECT_EQ(pool.Manager().QueuedCount(), 1u);
+  EXPECT_EQ(pool.Manager().EntryCount(), 10u);
+  svc.SetReply(nullptr);  // what comes after the stalled ten is answered at once
+  svc.ReleaseStalled();
+  ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 11; }));
+  // Its answer may come before those of the stalled ten that are still on their way.
+  auto eleventh =
+      std::find_if(results.begin(), results.end(), [](const Result& r) { return r.tag == 10; });
+  ASSERT_NE(eleventh, results.end());
+  EXPECT_TRUE(eleventh->success);
+  EXPECT_EQ(eleventh->echoSid, "8224");
+  EXPECT_EQ(pool.Manager().EntryCount(), 10u);
+  ASSERT_TRUE(ui.RunUntil([&] { return pool.Manager().TakenCount() == 0; }));
+}
+
+TEST_F(PoolTest, QueuedRequestHearsTheBusyTextWhenNoConnectionComes) {
+  TdgPooler pool(Settings(50ms));
+  std::vector<IdgPoolPtr> held;
+  for (int i = 0; i < 10; ++i) held.push_back(pool.Acquire());
+  ASSERT_TRUE(pool.PostAsync(BuildRequestText("8201", ""), 5, Collect()));
+  ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 1; }));
+  EXPECT_FALSE(results[0].success);
+  EXPECT_EQ(results[0].outerErr, "");
+  EXPECT_EQ(results[0].errDesc, "服务器太忙！请稍候再试!");
+  EXPECT_EQ(results[0].tag, 5);
+  EXPECT_TRUE(svc.Seen().empty());
+  EXPECT_EQ(pool.Manager().QueuedCount(), 0u);
+  // A connection coming back later is not taken by the request that gave up.
+  pool.Release(held[0]);
+  EXPECT_EQ(pool.Manager().TakenCount(), 9u);
+  // A synchronous caller gives up the same way.
+  held.push_back(pool.Acquire());
   try {
-    pool.PostAsync(BuildRequestText("8201", ""), 10, Collect());
-    ADD_FAILURE() << "the eleventh request was started";
+    pool.Acquire();
+    ADD_FAILURE() << "an eleventh connection was handed out";
   } catch (const ProtocolError& e) {
     EXPECT_STREQ(e.what(), "服务器太忙！请稍候再试!");
   }
-  ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 10; }));
-  for (const auto& r : results) EXPECT_TRUE(r.success);
-  EXPECT_EQ(pool.Manager().EntryCount(), 10u);
+}
+
+TEST_F(PoolTest, TryPostAsyncSendsOnlyWhenAConnectionIsFreeNow) {
+  PoolSettings s = Settings();
+  s.maxConnections = 2;
+  TdgPooler pool(s);
+  auto a = pool.Acquire();
+  auto b = pool.Acquire();
+  EXPECT_FALSE(pool.TryPostAsync(BuildRequestText("8224", ""), 1, Collect()));
+  EXPECT_EQ(pool.Manager().QueuedCount(), 0u);
+  pool.Release(b);
+  EXPECT_TRUE(pool.TryPostAsync(BuildRequestText("8224", ""), 2, Collect()));
+  ASSERT_TRUE(ui.RunUntil([&] { return pool.Manager().TakenCount() == 1; }));
+  ASSERT_EQ(results.size(), 1u);  // the skipped request is never answered
+  EXPECT_EQ(results[0].tag, 2);
+  EXPECT_TRUE(results[0].success);
+  EXPECT_EQ(svc.Seen().size(), 1u);
+}
+
+// The answer is decoded and parsed once, on the worker; a handler may keep the
+// document after it returns.
+TEST_F(PoolTest, AnswerDocumentIsSharedWithTheHandler) {
+  PoolSettings s = Settings();
+  s.timeouts.read = 300ms;
+  TdgPooler pool(s);
+  std::vector<TdgAnswer> answers;
+  TdgAnswerEvent keep = [&](const TdgAnswer& a) { answers.push_back(a); };
+  pool.PostAsync(BuildRequestText("8229", R"(<Query softID="721"/>)"), 1, keep);
   ASSERT_TRUE(ui.RunUntil([&] { return pool.Manager().TakenCount() == 0; }));
-  // Once connections are back, a request goes through again.
-  pool.PostAsync(BuildRequestText("8201", ""), 11, Collect());
-  ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 11; }));
+  svc.StallReplies();
+  pool.PostAsync(BuildRequestText("8229", R"(<Query softID="721"/>)"), 2, keep);
+  ASSERT_TRUE(ui.RunUntil([&] { return pool.Manager().TakenCount() == 0; }));
+
+  ASSERT_EQ(answers.size(), 2u);  // once each
+  ASSERT_TRUE(answers[0].doc);
+  EXPECT_STREQ(answers[0].Answer().name(), "Resp");
+  EXPECT_STREQ(answers[0].Answer().child("echo").attribute("sid").value(), "8229");
+  EXPECT_EQ(answers[0].Answer(), answers[0].doc->document_element());
+  // A post that failed has no answer document at all.
+  EXPECT_FALSE(answers[1].success);
+  EXPECT_FALSE(answers[1].doc);
+  EXPECT_FALSE(answers[1].Answer());
+}
+
+// While the worker of the only connection fails to start, another request
+// arrives and waits for that connection. The failed start must give the
+// connection back once: the waiting request takes it over, and a second
+// release would free it under that request.
+TEST_F(PoolTest, WorkerThatCannotStartGivesItsConnectionBackOnce) {
+  PoolSettings s = Settings();
+  s.maxConnections = 1;
+  TdgPooler* pool = nullptr;
+  bool failNext = true;
+  s.startThread = [&](std::function<void()> body) {
+    if (failNext) {
+      failNext = false;
+      pool->PostAsync(BuildRequestText("8224", ""), 2, Collect());
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::thread(std::move(body));
+  };
+  TdgPooler p(s);
+  pool = &p;
+  ASSERT_TRUE(p.PostAsync(BuildRequestText("8201", ""), 1, Collect()));
+  EXPECT_EQ(p.Manager().QueuedCount(), 0u);
+  EXPECT_EQ(p.Manager().TakenCount(), 1u);  // held by the request that took it over
+  EXPECT_EQ(p.Manager().TryAcquire(), nullptr);
+
+  ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(results[0].tag, 1);
+  EXPECT_FALSE(results[0].success);
+  EXPECT_EQ(results[0].errDesc, "服务器太忙！请稍候再试!");
+  EXPECT_EQ(results[1].tag, 2);
+  EXPECT_TRUE(results[1].success);
+  ASSERT_TRUE(ui.RunUntil([&] { return p.Manager().TakenCount() == 0; }));
+  EXPECT_EQ(svc.Seen().size(), 1u);
+
+  // A timer tick whose worker cannot start skips, and keeps nothing taken.
+  PoolSettings t = Settings();
+  t.startThread = [](std::function<void()>) -> std::thread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  TdgPooler q(t);
+  EXPECT_FALSE(q.TryPostAsync(BuildRequestText("8224", ""), 3, Collect()));
+  EXPECT_EQ(q.Manager().TakenCount(), 0u);
+  EXPECT_EQ(q.Manager().EntryCount(), 1u);
 }
 
 TEST_F(PoolTest, WaitingCallerGetsAConnectionReleasedByAnotherThread) {
@@ -280,13 +396,68 @@ TEST_F(PoolTest, QueryIssueList) {
   EXPECT_EQ(seen.back().decoded.sid, "8231");
 }
 
-TEST_F(PoolTest, ShutdownWaitsForRunningWorkers) {
-  svc.SetDelay(200ms);
-  auto pool = std::make_unique<TdgPooler>(Settings());
-  pool->PostAsync(BuildRequestText("8201", ""), 7, Collect());
-  pool.reset();  // pumps the dispatcher until the worker has delivered
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].tag, 7);
+// Freeing the pool neither waits for the user-interface thread nor leaves
+// anything behind that could run against it: answers on their way, requests in
+// flight and requests waiting for a connection are all dropped unheard.
+TEST_F(PoolTest, FreeingThePoolDropsWhatIsNotYetAnswered) {
+  {  // the answer is queued for the user-interface thread, not yet run
+    auto pool = std::make_unique<TdgPooler>(Settings());
+    pool->PostAsync(BuildRequestText("8201", ""), 1, Collect());
+    ASSERT_TRUE(ui.WaitQueued(1));
+    pool.reset();
+    ui.RunPending();
+  }
+  {  // the worker is still waiting for the service
+    svc.StallReplies();
+    PoolSettings s = Settings();
+    s.timeouts.read = 200ms;
+    auto pool = std::make_unique<TdgPooler>(s);
+    pool->PostAsync(BuildRequestText("8201", ""), 2, Collect());
+    ASSERT_TRUE(ui.RunUntil([&] { return svc.Seen().size() == 2; }));
+    pool.reset();
+    ui.RunPending();
+  }
+  {  // the request is waiting for a connection
+    PoolSettings s = Settings();
+    s.maxConnections = 1;
+    auto pool = std::make_unique<TdgPooler>(s);
+    IdgPoolPtr held = pool->Acquire();
+    pool->PostAsync(BuildRequestText("8201", ""), 3, Collect());
+    EXPECT_EQ(pool->Manager().QueuedCount(), 1u);
+    pool.reset();
+    held.reset();
+    ui.RunPending();
+  }
+  EXPECT_TRUE(results.empty());
+}
+
+// Whatever a pool thread does last happens before the pool's memory goes: the
+// hook holds each thread's last step back long enough for a pool that stopped
+// waiting for its threads too early to have been freed meanwhile.
+TEST_F(PoolTest, PoolThreadsAreDoneBeforeThePoolIsFreed) {
+  std::atomic<bool> freed{false};
+  std::atomic<int> sawFreed{0};
+  std::atomic<int> exits{0};
+  PoolSettings s = Settings(50ms);
+  s.onThreadExit = [&] {
+    for (int i = 0; i < 20 && !freed; ++i) std::this_thread::sleep_for(5ms);
+    if (freed) ++sawFreed;
+    ++exits;
+  };
+  auto pool = std::make_unique<TdgPooler>(s);
+  pool->PostAsync(BuildRequestText("8201", ""), 1, Collect());
+  ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 1; }));
+  ASSERT_TRUE(ui.RunUntil([&] { return pool->Manager().TakenCount() == 0; }));
+  // Nine more connections and a queued request bring the waiter thread up too.
+  std::vector<IdgPoolPtr> taken;
+  for (int i = 0; i < 10; ++i) taken.push_back(pool->Acquire());
+  pool->PostAsync(BuildRequestText("8201", ""), 2, Collect());
+  ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 2; }));  // gave up: busy
+  taken.clear();
+  pool.reset();
+  freed = true;
+  EXPECT_EQ(exits.load(), 2);  // the worker and the waiter
+  EXPECT_EQ(sawFreed.load(), 0);
 }
 
 }  // namespace

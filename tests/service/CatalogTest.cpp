@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/LotteryTable.h"
 #include "service/Catalog.h"
 
 namespace betsvc {
@@ -118,6 +119,33 @@ TEST(FixedPointText, TwoDecimals) {
   EXPECT_EQ(FixedPoint(12345678), "1234.56");
   EXPECT_EQ(FixedPoint(0), "0.00");
   EXPECT_EQ(FixedPoint(-20000), "-2.00");
+}
+
+// What betsvc sells is found under the number the client sends, and its
+// records map back to the lottery it was sold as.
+TEST(SoldLotteries, NumbersComeFromTheClientTable) {
+  struct Case {
+    int lotteryType, serviceNo;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {23009, 23, "quick lottery"},
+      {41, 25, "single-match pool"},
+      {19, 1, "the pick-9 pool is sent and sold as the 14-match pool"},
+      {35, 5, "the 5-digit lottery is sent and sold as the shared draw"},
+      {42, 27, "the client sends no number: sold under its record number"},
+  };
+  for (const Case& c : cases) {
+    const LotteryDef* lot = FindLotteryByType(c.lotteryType);
+    ASSERT_NE(lot, nullptr) << c.lotteryType << " " << c.reason;
+    EXPECT_EQ(lot->serviceNo, c.serviceNo) << c.lotteryType << " " << c.reason;
+  }
+  EXPECT_EQ(FindLotteryByType(10022), nullptr);  // a number the service has but does not sell
+  EXPECT_EQ(FindLotteryByType(999), nullptr);
+  for (const LotteryDef& lot : Lotteries()) {
+    EXPECT_EQ(LotteryOfRecord(lot.serviceNo, 1), lot.lotteryType) << lot.serviceNo;
+    EXPECT_EQ(lot.quick, HasLotFlag(lot.lotteryType, kLotQuick)) << lot.serviceNo;
+  }
 }
 
 }  // namespace

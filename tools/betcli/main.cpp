@@ -31,6 +31,7 @@
 #include "engine/DigitRules.h"
 #include "engine/FootballRules.h"
 #include "engine/LotInfoFile.h"
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "engine/TLotFuncBase.h"
 #include "tools/betcli/Commands.h"
@@ -190,28 +191,23 @@ bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
     if (info.kind == 1) {
       ok = TLotBuyBase::SplitPickSingles(line, info, lines, left, &error) >= 0;
     } else {
-      switch (info.id) {
-        case 41:
-        case 42:
+      switch (RulesOf(info)) {
+        case TLotRules::kOdds:
+        case TLotRules::kNewDc:
           ok = TOddZcFunc::SplitToSingles(line, lines, !compact, left, &error);
           break;
-        case 10401:
+        case TLotRules::kSsc:
           ok = TSscFunc::SplitToSingles(line, lines, !compact, left, &error);
           break;
-        case 13001:
+        case TLotRules::kJxSsc:
           ok = TJxSscFunc::SplitToSingles(line, lines, !compact, left, &error);
           break;
-        case 33:
-        case 52:
-        case 10052:
-        case 10202:
+        case TLotRules::kThreeDigit:
           ok = TP3LotFunc::SplitToSingles(line, info.id, lines, !compact, left, &error);
           break;
-        case 12:
-        case 16:
-        case 18:
+        case TLotRules::kPool:
           // Score and half/full lines list their options with "/".
-          if (IsScoreLine(line)) {
+          if (HasLotFlag(info.id, kLotSlashOptions) && IsScoreLine(line)) {
             ok = ExpandScorePools({line}, lines, !compact, left, &error);
             break;
           }
