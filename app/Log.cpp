@@ -136,17 +136,31 @@ bool TLoggedChannel::SendVerified(const QString& code, const QString& body, QStr
   return ok;
 }
 
-void TLoggedChannel::PostAsync(const QString& code, const QString& body, int tag,
-                               TResultHandler handler) {
+namespace {
+
+// The pooled route's handler, with the request line written when it runs.
+TResultHandler LoggedHandler(const QString& code, TResultHandler handler) {
   auto took = std::make_shared<QElapsedTimer>();
   took->start();
-  inner_->PostAsync(code, body, tag, [code, took, handler](const TServerReply& r) {
+  return [code, took, handler = std::move(handler)](const TServerReply& r) {
     QString outcome = r.answerErrCode;
     if (!r.success && r.outerErrCode != "0000")
       outcome = r.outerErrCode.isEmpty() ? QString("no answer") : "refused " + r.outerErrCode;
     qCInfo(lcRequest).noquote() << RequestLogLine(code, "pooled", outcome, took->elapsed());
     if (handler) handler(r);
-  });
+  };
+}
+
+}  // namespace
+
+void TLoggedChannel::PostAsync(const QString& code, const QString& body, int tag,
+                               TResultHandler handler, const QObject* owner) {
+  inner_->PostAsync(code, body, tag, LoggedHandler(code, std::move(handler)), owner);
+}
+
+bool TLoggedChannel::TryPostAsync(const QString& code, const QString& body, int tag,
+                                  TResultHandler handler, const QObject* owner) {
+  return inner_->TryPostAsync(code, body, tag, LoggedHandler(code, std::move(handler)), owner);
 }
 
 }  // namespace app

@@ -54,8 +54,10 @@ class TLoggedChannel : public ICommandChannel {
 
   std::optional<QString> SendPlain(const QString& code, const QString& body) override;
   bool SendVerified(const QString& code, const QString& body, QString* answer) override;
-  void PostAsync(const QString& code, const QString& body, int tag,
-                 TResultHandler handler) override;
+  void PostAsync(const QString& code, const QString& body, int tag, TResultHandler handler,
+                 const QObject* owner = nullptr) override;
+  bool TryPostAsync(const QString& code, const QString& body, int tag, TResultHandler handler,
+                    const QObject* owner = nullptr) override;
   QByteArray FetchVerifyImage() override { return inner_->FetchVerifyImage(); }
 
  private:
