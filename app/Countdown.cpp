@@ -35,4 +35,13 @@ TCountdownView CountdownAt(const QDateTime& closeTime, const QDateTime& official
   return v;
 }
 
+bool TRefetchPolicy::Due(int issue, const QDateTime& now) {
+  // A clock set back would otherwise hold the retry off for as long.
+  const bool retry = now >= lastAsked_.addSecs(kRetrySeconds) || now < lastAsked_;
+  if (lastAsked_.isValid() && issue == issue_ && !retry) return false;
+  issue_ = issue;
+  lastAsked_ = now;
+  return true;
+}
+
 }  // namespace app

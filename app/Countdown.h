@@ -23,4 +23,22 @@ TCountdownView CountdownAt(const QDateTime& closeTime, const QDateTime& official
 // Seconds as "hh:mm:ss" (hours may pass 24).
 QString LedTime(qint64 seconds);
 
+// When the countdown asks the service for the quick issues again. The list
+// runs out when its last issue passes its official close; a service that has
+// no newer issue yet answers with the same list, so asking on every answer
+// would ask as fast as the service answers. One request per closed issue,
+// then at most one per retry interval while the list stays the same.
+class TRefetchPolicy {
+ public:
+  static constexpr qint64 kRetrySeconds = 30;
+  // True when a request is due for this issue at serviceNow (and notes it).
+  bool Due(int issue, const QDateTime& serviceNow);
+  // A new lottery starts afresh.
+  void Reset() { *this = TRefetchPolicy(); }
+
+ private:
+  int issue_ = 0;
+  QDateTime lastAsked_;
+};
+
 }  // namespace app

@@ -30,16 +30,24 @@ bool TImportListener::Listen(const QString& serverName) {
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* s = server_->nextPendingConnection()) {
       connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-      connect(s, &QLocalSocket::readyRead, this, [this, s] {
-        if (!s->canReadLine() && s->bytesAvailable() < 4096) return;
-        const QString text = QString::fromUtf8(s->readLine(4096)).trimmed();
-        emit handedOver(text);
-        s->write("2\n");
-        s->flush();
-      });
+      connect(s, &QLocalSocket::readyRead, this, [this, s] { Answer(s); });
     }
   });
   return true;
+}
+
+void TImportListener::Answer(QLocalSocket* s) {
+  if (!s->canReadLine() && s->bytesAvailable() < 4096) return;
+  const QString text = QString::fromUtf8(s->readLine(4096)).trimmed();
+  // The answer goes out before the hand-over is handled: handling selects a
+  // lottery and may ask questions, and while a question waits the peer may
+  // hang up and its socket be freed.
+  s->write("2\n");
+  s->flush();
+  // Handled from the event loop, outside this socket's signal, which the
+  // handling then never touches.
+  QMetaObject::invokeMethod(
+      this, [this, text] { emit handedOver(text); }, Qt::QueuedConnection);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace app {
 
@@ -28,6 +29,7 @@ class TImportListener : public QObject {
   void handedOver(const QString& text);
 
  private:
+  void Answer(QLocalSocket* socket);
   QLocalServer* server_ = nullptr;
 };
 

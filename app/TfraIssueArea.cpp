@@ -218,14 +218,20 @@ QDateTime TfraIssueArea::StopTime(const TBaseIssueRec& rec) const {
 
 int TfraIssueArea::RecomputeTicks(const QDateTime& now) {
   int count = 0;
-  {
-    QScopedValueRollback filling(fillingList_, true);
-    for (int i = 0; i < lvwIssueQuick_->topLevelItemCount() && i < int(quickIssues_.size()); ++i) {
-      QTreeWidgetItem* it = lvwIssueQuick_->topLevelItem(i);
-      const bool keep = it->checkState(0) == Qt::Checked && now < StopTime(quickIssues_[i]);
-      it->setCheckState(0, keep ? Qt::Checked : Qt::Unchecked);
-      if (keep) ++count;
-    }
+  // Unticking, locking and colouring change the items too: none of it is a
+  // click, so none of it may come back here as one.
+  QScopedValueRollback filling(fillingList_, true);
+  for (int i = 0; i < lvwIssueQuick_->topLevelItemCount() && i < int(quickIssues_.size()); ++i) {
+    QTreeWidgetItem* it = lvwIssueQuick_->topLevelItem(i);
+    const bool open = now < StopTime(quickIssues_[i]);
+    const bool keep = open && it->checkState(0) == Qt::Checked;
+    it->setCheckState(0, keep ? Qt::Checked : Qt::Unchecked);
+    // An issue past its stop time can no longer be ticked at all. Flags are
+    // set only when they change: every setting repaints the row, each second.
+    const Qt::ItemFlags flags =
+        open ? it->flags() | Qt::ItemIsUserCheckable : it->flags() & ~Qt::ItemIsUserCheckable;
+    if (flags != it->flags()) it->setFlags(flags);
+    if (keep) ++count;
   }
   lblIssueCount_->setText(QString::number(count));
   ColourQuickRows(now);

@@ -15,9 +15,11 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/AppSettings.h"
 #include "app/CommandChannel.h"
+#include "app/Countdown.h"
 #include "app/ImportListener.h"
 #include "app/MachineAddress.h"
 #include "app/StyleSheet.h"
@@ -88,6 +90,8 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
   issueArea_->SetPreCloseMinutes(1);
   quick_ = false;
 
+  // The timers are members; as children too, tests find them by name.
+  for (QTimer* t : {&TimerChip_, &tmr1_, &tmrServiceTime_}) t->setParent(this);
   TimerChip_.setObjectName("TimerChip");
   TimerChip_.setInterval(1000);
   connect(&TimerChip_, &QTimer::timeout, this, [this] { CountdownTick(false); });
@@ -95,6 +99,10 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
   tmr1_.setInterval(5000);
   connect(&tmr1_, &QTimer::timeout, this, &TfrmMain::tmr1Timer);
   tmr1_.start();
+  tmrServiceTime_.setObjectName("tmrServiceTime");
+  tmrServiceTime_.setInterval(60000);
+  connect(&tmrServiceTime_, &QTimer::timeout, this, &TfrmMain::RefreshServiceTime);
+  tmrServiceTime_.start();
   // The pop-up message check, the start-up report and the 20-second draw
   // refresh get their timers with the parts of the client that fill them.
 }
@@ -392,7 +400,8 @@ void TfrmMain::HandleImportMessage(const QString& text) {
   if (!SelectLottery(lot, true, false)) return;
   UpdateLotteryButtons();
   if (file.isEmpty()) return;
-  pending_ = {lot, QString(), file};
+  // Imported here and now; a hand-over is no pending import, which the next
+  // issue list would import a second time.
   emit importBetFile(lot, file);
 }
 
@@ -430,6 +439,7 @@ void TfrmMain::LoadLottery(int lot) {
   issueArea_->SetLotteryName(settings_->LotteryName(lot));
   quick_ = TLotBuyBase::IsQuickLottery(lot);
   issueArea_->ClearQuickIssues();
+  refetch_.Reset();
   lotInfo_ = TLotInfoSet();
   LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
 }
@@ -541,7 +551,10 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
     return;
   }
   if (!pending_.Empty()) {
-    const int at = cbxIssue_->findText(pending_.issue);
+    // Taken before the question: another issue list arriving while it is asked
+    // finds nothing to import.
+    const TPendingImport taken = std::exchange(pending_, TPendingImport());
+    const int at = cbxIssue_->findText(taken.issue);
     bool go = true;
     if (at >= 0) {
       cbxIssue_->setCurrentIndex(at);
@@ -550,10 +563,12 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
       go =
           platform::AskYesNo(U("合买客户端不支持您要投注的彩票期号，要继续导入投注结果吗？"), this);
     }
-    if (!go) return;
+    if (!go) {
+      if (pending_.Empty()) pending_ = taken;  // "no" keeps it for the next list
+      return;
+    }
     IssueChanged();
-    emit importBetFile(pending_.lotteryType, pending_.fileName);
-    pending_ = {};
+    emit importBetFile(taken.lotteryType, taken.fileName);
   }
   cbxIssue_->setCurrentIndex((current_ == 41 || current_ == 42) ? 0 : cbxIssue_->count() - 1);
   IssueChanged();
@@ -592,18 +607,21 @@ void TfrmMain::RefreshQuickIssues() {
   if (no.isEmpty() || !Channel()) return;
   const QString body =
       QString::fromStdString(protocol::commands::OpenIssuesOfPlay(Std(no), "3", "", 1));
-  quickPending_ = true;
   QPointer<TfrmMain> self(this);
   const int tag = current_;
   auto onIssues = [self](const TServerReply& r) {
     if (self) self->OnQuickIssues(r);
   };
-  // The countdown asks again on its next tick while a list is shown, so a
-  // refresh skips when no connection is free; the first fetch of a lottery waits.
-  if (QuickIssues().empty())
+  // The countdown asks again while a list is shown, so a refresh skips when no
+  // connection is free; the first fetch of a lottery waits for one. Only a
+  // request that went out is awaited: a skipped one must not stop the
+  // countdown from asking again.
+  if (QuickIssues().empty()) {
     Channel()->PostAsync("8201", body, tag, onIssues, this);
-  else
+    quickPending_ = true;
+  } else {
     quickPending_ = Channel()->TryPostAsync("8201", body, tag, onIssues, this);
+  }
 }
 
 void TfrmMain::OnQuickIssues(const TServerReply& r) {
@@ -619,14 +637,35 @@ void TfrmMain::OnQuickIssues(const TServerReply& r) {
     return;
   }
   issueArea_->SetQuickIssues(current_, std::move(issues));
-  RecomputeTicks();
   CountdownTick(true);
 }
 
 QDateTime TfrmMain::ServiceTimeNow() {
-  // One 8247 answer serves all comparisons of one pass over the issues.
-  const QDateTime t = dm_->FetchServiceTime();
-  return t.isValid() ? t : platform::TClock::Instance().ServiceNow();
+  // The clock offset is kept fresh by tmrServiceTime: asking the service at
+  // each comparison would block the window on the network.
+  return platform::TClock::Instance().ServiceNow();
+}
+
+void TfrmMain::RefreshServiceTime() {
+  if (!Channel()) return;
+  QPointer<TfrmMain> self(this);
+  // A timer's request: with no free connection it is skipped, and the offset
+  // stays as it is until the next minute.
+  Channel()->TryPostAsync(
+      "8247", QString::fromStdString(protocol::commands::ServerTime()), 0,
+      [self](const TServerReply& r) {
+        if (self) self->OnServiceTime(r);
+      },
+      this);
+}
+
+void TfrmMain::OnServiceTime(const TServerReply& r) {
+  if (!r.success) return;
+  try {
+    dm_->ApplyOffsets(protocol::AnswerRoot(AnswerOf(r)));
+  } catch (const protocol::AnswerError&) {
+    // A garbled time answer leaves the offsets as they are until the next one.
+  }
 }
 
 void TfrmMain::RecomputeTicks() {
@@ -648,12 +687,17 @@ void TfrmMain::CountdownTick(bool direct) {
   platform::TClock& clock = platform::TClock::Instance();
   lblCurTime_->setText(clock.Now().toString("yyyy-MM-dd HH:mm:ss"));
   if (!quick_) return;
-  const TCountdownStep step = issueArea_->CountdownStep(direct, clock.ServiceNow());
+  const QDateTime now = clock.ServiceNow();
+  // Issues pass their stop time between clicks too.
+  issueArea_->RecomputeTicks(now);
+  const TCountdownStep step = issueArea_->CountdownStep(direct, now);
   if (!step.shown) return;
   if (step.issueChanged) tickCount_ = 0;
   if (step.stopped) return;
   ++tickCount_;
-  if (step.refetch && !quickPending_) RefreshQuickIssues();
+  if (step.refetch && !quickPending_ &&
+      refetch_.Due(QuickIssues()[SelectedQuickIssue()].issue, now))
+    RefreshQuickIssues();
   if (HasLotFlag(current_, kLotRandomDrawTick) && tickCount_ == randomDrawCheck_) RefreshDraw();
 }
 
@@ -755,6 +799,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   }
   TimerChip_.stop();
   tmr1_.stop();
+  tmrServiceTime_.stop();
   e->accept();
 }
 

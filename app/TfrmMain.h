@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/Countdown.h"
 #include "app/TDmLot.h"
 #include "app/TfraIssueArea.h"
 
@@ -75,6 +76,8 @@ class TfrmMain : public QMainWindow {
   void CountdownTick(bool direct = false);
   void RecomputeTicks();
   void RefreshQuickIssues();
+  // One asynchronous 8247; its answer refreshes the clock offsets.
+  void RefreshServiceTime();
   void RequestSlowIssues();
   void HandleImportMessage(const QString& text);
 
@@ -104,6 +107,7 @@ class TfrmMain : public QMainWindow {
   QDateTime ServiceTimeNow();
   void OnSlowIssues(const TServerReply& r);
   void OnQuickIssues(const TServerReply& r);
+  void OnServiceTime(const TServerReply& r);
   void OnBalance(const TServerReply& r);
   void OnDayAmount(const TServerReply& r);
   void OnNotices(const TServerReply& r);
@@ -122,6 +126,7 @@ class TfrmMain : public QMainWindow {
   int randomDrawCheck_ = 20;
   int ticketSeed_ = 0;
   bool quickPending_ = false;
+  TRefetchPolicy refetch_;
   QStringList notices_;
   SaleDeadlines saleDeadlines_;
   TPendingImport pending_;
@@ -155,6 +160,7 @@ class TfrmMain : public QMainWindow {
 
   QTimer TimerChip_;
   QTimer tmr1_;
+  QTimer tmrServiceTime_;
 };
 
 }  // namespace app

@@ -3,18 +3,24 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "FakeChannel.h"
 #include "app/AppSettings.h"
+#include "app/Countdown.h"
+#include "app/ImportListener.h"
 #include "app/TDmLot.h"
 #include "app/TUserBaseInfo.h"
+#include "app/TfraIssueArea.h"
 #include "app/TfrmConfig.h"
 #include "app/TfrmMain.h"
 #include "platform/Clock.h"
@@ -62,6 +68,23 @@ QString SlowAnswer(const QStringList& issues) {
              "upfileendtime=\"2026-12-15 18:00:00\"/>")
              .arg(i);
   return a + "</list></Resp>";
+}
+
+// Lets queued answers arrive: a fixed number of passes of the event loop, no
+// waiting on any clock.
+void Pump(int passes = 50) {
+  for (int i = 0; i < passes; ++i) QCoreApplication::processEvents();
+}
+
+// An 8247 answer whose service clock reads the given local wall time (the
+// service sends its "longtime" in Beijing time, UTC+8).
+QString TimeAnswer(const QDateTime& serviceWall) {
+  const qint64 secs =
+      QDateTime(serviceWall.date(), serviceWall.time(), QTimeZone::utc()).toSecsSinceEpoch() -
+      8 * 3600;
+  return QString("<Resp errcode=\"0000\"><time time=\"%1\" longtime=\"%2000\"/></Resp>")
+      .arg(serviceWall.toString("yyyy-MM-dd HH:mm:ss"))
+      .arg(secs);
 }
 
 }  // namespace
@@ -186,6 +209,157 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->FirstUnclosedIssue(), 2026121401);
   }
 
+  // An issue passes its stop time between two clicks: the next countdown step
+  // unticks it, locks it, greys it and takes it out of the count.
+  void anIssueThatClosesBetweenClicksIsUnticked() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 3)));
+    Window w(this);
+    QTRY_COMPARE(int(w->QuickIssues().size()), 3);
+    auto* list = w->findChild<QTreeWidget*>("lvwIssueQuick");
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    QCOMPARE(Label(*w, "lblIssueCount"), QString("2"));
+    platform::TClock::Instance().SetNow(At(9, 57, 0));  // 10:00 less 3 pre-close minutes
+    w->CountdownTick();
+    QTreeWidgetItem* closed = list->topLevelItem(0);
+    QCOMPARE(closed->checkState(0), Qt::Unchecked);
+    QVERIFY(!(closed->flags() & Qt::ItemIsUserCheckable));
+    QCOMPARE(closed->foreground(1).color(), QColor(0x88, 0x88, 0x88));
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    QVERIFY(list->topLevelItem(1)->flags() & Qt::ItemIsUserCheckable);
+    QCOMPARE(list->topLevelItem(1)->foreground(1).color(), QColor(0xAA, 0x22, 0x22));
+    QCOMPARE(Label(*w, "lblIssueCount"), QString("1"));
+  }
+
+  // Once the last listed issue is past its official close, a service without
+  // a newer issue answers with the same list: the countdown asks once for that
+  // issue, then at most every 30 seconds, not on every answer.
+  void aRunOutListIsAskedForOnceThenEveryThirtySeconds() {
+    for (int i = 0; i < 3; ++i) channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 2)));
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(3, 1)));  // a newer issue, 10:30
+    platform::TClock& clock = platform::TClock::Instance();
+    clock.SetNow(At(10, 20, 0));  // official closes 10:02 and 10:12
+    Window w(this);
+    Pump();
+    QCOMPARE(channel_.SentOf("8201").size(), 2);  // the lottery's list, then once for 10:10
+    QCOMPARE(Label(*w, "ledQuickEndTime"), QString("0"));
+    clock.Advance(29000);
+    w->CountdownTick();
+    Pump();
+    QCOMPARE(channel_.SentOf("8201").size(), 2);
+    clock.Advance(1000);
+    w->CountdownTick();
+    Pump();
+    QCOMPARE(channel_.SentOf("8201").size(), 3);
+    clock.Advance(30000);
+    w->CountdownTick();
+    Pump();
+    QCOMPARE(channel_.SentOf("8201").size(), 4);
+    QCOMPARE(w->QuickIssues()[0].issue, 2026121404);
+    // When the newer issue reaches its official close it is asked for at once.
+    clock.SetNow(At(10, 32, 0));
+    w->CountdownTick();
+    QCOMPARE(channel_.SentOf("8201").size(), 5);
+  }
+
+  // The refetch policy on its own: one step after another, each with the
+  // reason for its answer.
+  void refetchPolicySteps() {
+    struct Step {
+      int issue;
+      int second;  // service time, seconds after 10:00:00
+      bool due;
+      const char* reason;
+    };
+    const Step steps[] = {
+        {1, 0, true, "the first closed issue is asked for at once"},
+        {1, 0, false, "the answer repeats the list: not again at once"},
+        {1, 29, false, "still inside the retry interval"},
+        {1, 30, true, "the retry interval is over"},
+        {1, 31, false, "the retry interval starts afresh"},
+        {2, 32, true, "another issue closed: asked for at once"},
+        {2, 10, true, "the clock was set back: no waiting for it to catch up"},
+    };
+    TRefetchPolicy policy;
+    for (const Step& s : steps)
+      QVERIFY2(policy.Due(s.issue, At(10, 0, 0).addSecs(s.second)) == s.due, s.reason);
+    policy.Reset();
+    QVERIFY2(policy.Due(2, At(10, 0, 40)), "a new lottery starts afresh");
+  }
+
+  // No free connection when the countdown asks for the list: the step skips
+  // quietly, nothing stays awaited, and the step after the retry interval asks.
+  void aBusyPoolDelaysTheRefetch() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 1)));
+    channel_.MakeSticky("8201");
+    platform::TClock& clock = platform::TClock::Instance();
+    clock.SetNow(At(10, 1, 0));
+    Window w(this);
+    Pump();
+    channel_.SetBusy(true);
+    clock.SetNow(At(10, 2, 0));  // the official close: asking again is refused
+    w->CountdownTick();
+    QCOMPARE(channel_.SentOf("8201").size(), 1);
+    QCOMPARE(channel_.BusyRefusals(), 1);
+    channel_.SetBusy(false);
+    clock.Advance(29000);
+    w->CountdownTick();
+    QCOMPARE(channel_.SentOf("8201").size(), 1);
+    clock.Advance(1000);
+    w->CountdownTick();
+    QCOMPARE(channel_.SentOf("8201").size(), 2);
+  }
+
+  // Filling and colouring the quick list is no click: it must not come back
+  // into the tick computation once per row.
+  void fillingTheQuickListIsNoClick() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 40)));
+    Window w(this);
+    auto* area = w->findChild<TfraIssueArea*>("pnlIssue");
+    QVERIFY(area);
+    QSignalSpy clicks(area, &TfraIssueArea::tickClicked);
+    QTRY_COMPARE(int(w->QuickIssues().size()), 40);
+    platform::TClock::Instance().SetNow(At(10, 30, 0));
+    w->CountdownTick();
+    QCOMPARE(clicks.size(), 0);
+    w->findChild<QTreeWidget*>("lvwIssueQuick")->topLevelItem(7)->setCheckState(0, Qt::Checked);
+    QCOMPARE(clicks.size(), 1);
+  }
+
+  // Timers, clicks and issue changes never ask the service for its time on the
+  // window's thread: the countdown and the issue list read the clock.
+  void theWindowNeverWaitsForTheServiceTime() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 40)));
+    Window w(this);
+    QTRY_COMPARE(int(w->QuickIssues().size()), 40);
+    auto* list = w->findChild<QTreeWidget*>("lvwIssueQuick");
+    list->topLevelItem(3)->setCheckState(0, Qt::Checked);
+    platform::TClock::Instance().SetNow(At(10, 5, 0));
+    w->CountdownTick();
+    QCOMPARE(w->FirstOpenIssue(), 2026121402);
+    QCOMPARE(w->FirstUnclosedIssue(), 2026121402);
+    QVERIFY(w->SelectLottery(23529, true, false));
+    QVERIFY(channel_.SentOf("8247").isEmpty());
+  }
+
+  // The clock offset is refreshed by one asynchronous 8247 a minute.
+  void theServiceTimeIsRefreshedInTheBackground() {
+    channel_.QueueAsync("8247", FakeChannel::Ok(TimeAnswer(At(9, 51, 0))));
+    Window w(this);
+    auto* timer = w->findChild<QTimer*>("tmrServiceTime");
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QCOMPARE(platform::TClock::Instance().ClockOffsetMs(), 0);  // not waited for
+    QTRY_COMPARE(platform::TClock::Instance().ClockOffsetMs(), 60000);
+    QCOMPARE(channel_.SentOf("8247").size(), 1);
+    // A failed answer leaves the offset as it is.
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    Pump();
+    QCOMPARE(platform::TClock::Instance().ClockOffsetMs(), 60000);
+  }
+
   void preCloseMinutesFromSettings_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("minutes");
@@ -270,15 +444,75 @@ class MainWindowTest : public QObject {
     QVERIFY(channel_.SentOf("8201").isEmpty());
   }
 
+  // A handed-over file is imported at once, and only then: it is no pending
+  // import for the issue list that the lottery change asks for.
   void handedOverFileSelectsItsLottery() {
     WriteGbk(dir_->filePath("user_http.dat"), U("[ulot]\r\n23009=11选5\r\n23528=七乐彩\r\n"));
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));            // 23009 at start
+    channel_.QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026144"})));  // 23528
+    platform::TMessageBoxHook boxes;
+    boxes.QueueAnswer(platform::TMsgAnswer::Yes);  // would let a second import through
     Window w(this);
     QSignalSpy spy(w.get(), &TfrmMain::importBetFile);
     w->HandleImportMessage("lotid=3528;filename=/home/u/bets.txt");
     QCOMPARE(w->CurrentLottery(), 23528);
-    QCOMPARE(w->PendingImport().fileName, QString("/home/u/bets.txt"));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toInt(), 23528);
+    QCOMPARE(spy[0][1].toString(), QString("/home/u/bets.txt"));
+    QTRY_COMPARE(w->findChild<QComboBox*>("cbxIssue")->count(), 1);
+    QCOMPARE(spy.size(), 1);
+    QVERIFY(w->PendingImport().Empty());
+    QVERIFY(boxes.Texts().isEmpty());
+  }
+
+  // A command-line import waits for the issue list and is taken by it once;
+  // a later list of the same lottery imports nothing.
+  void commandLineImportIsTakenOnce() {
+    channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));  // 23009 at start
+    channel_.QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026143", "2026144"})));
+    channel_.QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026143", "2026144"})));
+    platform::TMessageBoxHook boxes;
+    auto dm = std::make_unique<TDmLot>(&channel_);
+    TAppSettings settings;
+    TfrmMain w(&settings, dm.get());
+    QSignalSpy spy(&w, &TfrmMain::importBetFile);
+    w.SetCommandLine({"51", "2026143", "/home/u/my|bets.txt"});
+    w.show();
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][1].toString(), QString("/home/u/my bets.txt"));
+    QVERIFY(w.PendingImport().Empty());
+    w.RequestSlowIssues();
+    Pump();
+    QCOMPARE(spy.size(), 1);
+    QVERIFY(boxes.Texts().isEmpty());
+    boxes.QueueAnswer(platform::TMsgAnswer::Yes);
+    w.close();
+  }
+
+  // The hand-over is answered before it is handled: handling selects a lottery
+  // and may ask questions, and meanwhile the peer may hang up and its socket be
+  // freed. Here the socket is freed by the handler itself.
+  void handOverIsAnsweredBeforeItIsHandled() {
+    TImportListener listener;
+    const QString name = QString("betdesk-test-%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(listener.Listen(name));
+    QStringList handled;
+    connect(&listener, &TImportListener::handedOver, this, [&](const QString& text) {
+      handled << text;
+      qDeleteAll(listener.findChildren<QLocalSocket*>());
+    });
+    QLocalSocket peer;
+    peer.connectToServer(name);
+    QTRY_COMPARE(peer.state(), QLocalSocket::ConnectedState);
+    peer.write("lotid=3528;filename=/home/u/bets.txt\n");
+    peer.flush();
+    QTRY_COMPARE(handled.size(), 1);
+    QCOMPARE(handled[0], QString("lotid=3528;filename=/home/u/bets.txt"));
+    QTRY_VERIFY(peer.canReadLine());
+    QCOMPARE(peer.readLine(), QByteArray("2\n"));
+    const THandOver h = ParseHandOver(handled[0]);
+    QCOMPARE(h.lotteryType, 23528);
+    QCOMPARE(h.fileName, QString("/home/u/bets.txt"));
   }
 
   // The balance and the day amount are read by the one money reading, wherever
@@ -357,6 +591,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w->SelectLottery(23529, true, false));
     w->RefreshUserInfo(false);
     w->RequestNotices();
+    w->RefreshServiceTime();
     namespace cmd = protocol::commands;
     const std::string user = UserBaseInfo().userName.toStdString();
     const std::string pw = "p<&>w";
@@ -367,7 +602,7 @@ class MainWindowTest : public QObject {
         {"8224", {cmd::Balance(user, pw)}},
         {"8230", {cmd::DayBalance(user, pw, today)}},
         {"8229", {cmd::Notices(true)}},
-        {"8247", {cmd::ServerTime()}},  // the service time of the quick issues
+        {"8247", {cmd::ServerTime()}},  // the background refresh of the clock offset
     };
     for (const auto& [code, bodies] : expected) {
       const auto sent = channel_.SentOf(code);

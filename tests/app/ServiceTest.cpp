@@ -172,6 +172,24 @@ class ServiceTest : public QObject {
     w.close();
   }
 
+  // The main window keeps the clock offset fresh with an asynchronous time
+  // request that the service answers like the start-up one.
+  void mainWindowRefreshesTheClockInTheBackground() {
+    QTemporaryDir data;
+    platform::SetDataFolder(data.path());
+    TAppSettings settings;
+    TDmLot dm(channel_.get());
+    TfrmMain w(&settings, &dm);
+    platform::TClock& clock = platform::TClock::Instance();
+    clock.SetClockOffsetMs(-3600 * 1000);  // an hour wrong
+    w.RefreshServiceTime();
+    QTRY_VERIFY_WITH_TIMEOUT(clock.ClockOffsetMs() != -3600 * 1000, 20000);
+    const qint64 background = clock.ClockOffsetMs();
+    dm.Start();  // the start-up reading of the same clock
+    QVERIFY2(qAbs(clock.ClockOffsetMs() - background) <= 2000,
+             qPrintable(QString("%1 / %2").arg(background).arg(clock.ClockOffsetMs())));
+  }
+
  private:
   // One asynchronous command, waited for; the answer text, "" on failure.
   QString Post(const QString& code, const QString& body) {
