@@ -1,8 +1,10 @@
 #include "app/ClientSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
+#include "common/PrivateFile.h"
 #include "platform/RegistryStore.h"
 
 namespace app {
@@ -15,10 +17,13 @@ QString TClientSettings::SettingsFile() {
 
 namespace {
 
-QString Value(const QSettings& s, const char* key, const QString& def = QString()) {
+// The keys among the settings: secrets that make the file a secret too.
+const char* const kSecretKeys[] = {"web_sign_key", "scramble_key"};
+
+QString Value(const QSettings* s, const char* key, const QString& def = QString()) {
   const QString env = qEnvironmentVariable(("BETDESK_" + QByteArray(key).toUpper()).constData());
   if (!env.isEmpty()) return env;
-  return s.value(QString("client/") + key, def).toString();
+  return s ? s->value(QString("client/") + key, def).toString() : def;
 }
 
 QString WithSlash(QString url) {
@@ -29,8 +34,19 @@ QString WithSlash(QString url) {
 }  // namespace
 
 TClientSettings TClientSettings::Load() {
-  QSettings s(SettingsFile(), QSettings::IniFormat);
+  const QString file = SettingsFile();
+  QSettings settings(file, QSettings::IniFormat);
   TClientSettings c;
+  const QSettings* s = &settings;
+  for (const char* key : kSecretKeys) {
+    if (settings.value(QString("client/") + key).toString().isEmpty()) continue;
+    const std::string problem = common::PrivateFileProblem(QFile::encodeName(file).toStdString());
+    if (!problem.empty()) {
+      c.refusal = QString::fromLocal8Bit(problem.c_str());
+      s = nullptr;
+    }
+    break;
+  }
   c.serviceUrl = Value(s, "service_url", "http://127.0.0.1:8080/client/rbc.svc");
   QString image = c.serviceUrl;
   image.replace("/client/rbc.svc", "/client/yzm.yzm");

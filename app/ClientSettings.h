@@ -20,8 +20,14 @@ struct TClientSettings {
   QString hotlineOld;      // the service's former hotline number
   QString hotlineNew;      // its current hotline number
 
+  // Why the settings file was not read, empty when it was: a file that holds a
+  // key must be private to the user (the text names the file and the chmod
+  // that mends it). The values then come from the environment and defaults.
+  QString refusal;
+
   // The settings file: BETDESK_SETTINGS, else "client.ini" in the folder of the
   // registry store. Environment values BETDESK_<KEY> (upper case) win over it.
+  // A settings file holding a key that other users can read or write is refused.
   static QString SettingsFile();
   static TClientSettings Load();
 };

@@ -26,6 +26,7 @@
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
+#include "app/Version.h"
 #include "engine/LotInfoFile.h"
 #include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
@@ -42,7 +43,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kVersion = "8.40";
+const char* const kVersion = kClientVersion;
 const char* const kNotSupported = "对不起，系统当前不支持该彩票玩法！";
 
 std::function<int(const QString&, const QString&)> g_loginRunner;

@@ -1,4 +1,5 @@
 // betdesk: the windowed client.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -9,11 +10,14 @@
 #include "app/AppSettings.h"
 #include "app/Background.h"
 #include "app/ClientSettings.h"
+#include "app/CommandLine.h"
+#include "app/Log.h"
 #include "app/ProtocolChannel.h"
 #include "app/TApplication.h"
 #include "app/TDmLot.h"
 #include "app/TUserBaseInfo.h"
 #include "app/TfrmMain.h"
+#include "app/Version.h"
 #include "platform/DataFolder.h"
 #include "platform/MessageBox.h"
 #include "protocol/SigningKey.h"
@@ -28,28 +32,59 @@ qint64 ResidentKb() {
   return 0;
 }
 
+// Prints a text on standard output or standard error.
+void Print(std::FILE* to, const QString& text) {
+  const QByteArray bytes = text.toLocal8Bit();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
+  std::fflush(to);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QElapsedTimer started;
   started.start();
+  QCoreApplication::setApplicationName("betdesk");
+  QCoreApplication::setApplicationVersion(app::kClientVersion);
+  // --help and --version answer without a window system: no display needed.
+  if (app::AsksForHelpOrVersion(argc, argv)) {
+    QCoreApplication core(argc, argv);
+    const app::TCommandLine cl = app::ParseCommandLine(QCoreApplication::arguments());
+    Print(cl.action == app::TCommandLine::Action::Fail ? stderr : stdout, cl.text);
+    return cl.action == app::TCommandLine::Action::Fail ? 2 : 0;
+  }
   // Errors escaping an event handler end in the error display, not the program.
   app::TApplication qapp(argc, argv);
-  QApplication::setApplicationName("betdesk");
+  // Qt's own options are gone from the arguments by now.
+  const app::TCommandLine cl = app::ParseCommandLine(QApplication::arguments());
+  if (cl.action != app::TCommandLine::Action::Run) {
+    Print(cl.action == app::TCommandLine::Action::Fail ? stderr : stdout, cl.text);
+    return cl.action == app::TCommandLine::Action::Fail ? 2 : 0;
+  }
   QFont font = QApplication::font();
   font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", font.family()});
   QApplication::setFont(font);
 
-  QStringList args = QApplication::arguments();
-  platform::InitDataFolder(args);
-  args = platform::StripDataFolderOption(args);
+  if (!cl.dataDir.isEmpty())
+    platform::SetDataFolder(cl.dataDir);
+  else
+    platform::InitDataFolder({});
+  app::TClientLog log(app::ClientLogPath());
+  qCInfo(lcApp).noquote() << "betdesk" << app::kClientVersion << "starts; data folder"
+                          << platform::DataFolder();
 
   // The protocol comes up before any window: address, signing key, pool.
   const app::TClientSettings& cs = app::ClientSettings();
+  if (!cs.refusal.isEmpty()) {
+    qCCritical(lcApp).noquote() << cs.refusal;
+    platform::ShowError(QString::fromUtf8("无法读取设置文件：") + cs.refusal);
+    return 1;
+  }
   protocol::SigningKey key;
   try {
     key = protocol::LoadSigningKey(cs.signingKeyFile.toStdString());
   } catch (const std::exception& e) {
+    qCCritical(lcApp).noquote() << e.what();
     platform::ShowError(QString::fromUtf8("无法读取通信密钥：") + QString::fromUtf8(e.what()));
     return 1;
   }
@@ -62,14 +97,15 @@ int main(int argc, char* argv[]) {
   protocol::CreatePooler(pool);
   int rc = 0;
   {
-    app::TProtocolChannel channel(pool.serviceUrl, key);
+    app::TProtocolChannel protocolChannel(pool.serviceUrl, key);
+    app::TLoggedChannel channel(&protocolChannel);
     app::SetChannel(&channel);
 
     app::TAppSettings settings;
     app::TDmLot dm(&channel);
     app::TfrmMain window(&settings, &dm);
     dm.Start();
-    window.SetCommandLine(args.mid(1));
+    window.SetCommandLine(cl.positional);
     window.ListenForImports("betdesk-import-" + qEnvironmentVariable("USER", "user"));
 
     // Start-up figures: time until the main window is shown and the memory then.

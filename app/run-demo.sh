@@ -33,6 +33,9 @@ trade_host=$ADDRESS/
 data_host=$ADDRESS/
 INI
 )
+# The file holds a key: the client refuses it unless only the user can read it
+# (an older file keeps its mode when it is written over).
+chmod 600 "$RUN_DIR/config/client.ini"
 export BETDESK_SETTINGS="$RUN_DIR/config/client.ini"
 echo "client settings: $BETDESK_SETTINGS"
 echo "client data folder: $RUN_DIR/data"

@@ -5,10 +5,9 @@
 #include <openssl/sha.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "common/PrivateFile.h"
 #include "protocol/Codec.h"
 
 namespace protocol {
@@ -68,9 +67,10 @@ SigningKey::SigningKey(std::string bytes) : bytes_(std::move(bytes)) {
 SigningKey::~SigningKey() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
 
 SigningKey LoadSigningKeyFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ProtocolError("cannot read the signing key file " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Another user who can read the key can sign as us; one who can write it can
+  // make us sign with his. Such a file is refused, as ssh refuses its keys.
+  std::string bytes, error;
+  if (!common::ReadPrivateFile(path, bytes, error)) throw ProtocolError("signing key: " + error);
   if (!bytes.empty() && bytes.back() == '\n') {
     bytes.pop_back();
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();

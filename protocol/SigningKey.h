@@ -30,6 +30,8 @@ class SigningKey {
 };
 
 // Reads a key file: the key's bytes, one trailing line break (LF or CR LF) ignored.
+// A key file that other users can read or write is refused: the error names
+// the file and the chmod that makes it private.
 SigningKey LoadSigningKeyFile(const std::string& path);
 
 // Base64 of the RC4 encipherment under the SHA-1 digest of the passphrase: the

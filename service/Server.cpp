@@ -3,12 +3,13 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <iostream>
+#include <cstdio>
 #include <map>
 #include <regex>
 #include <vector>
 
 #include "common/GbkCodec.h"
+#include "common/Log.h"
 #include "protocol/Codec.h"
 #include "protocol/Envelope.h"
 #include "service/Captcha.h"
@@ -80,6 +81,24 @@ bool VersionLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string AnswerErrCode(std::string_view answer) {
+  const std::string_view attr = "errcode=\"";
+  const size_t at = answer.find(attr);
+  if (at == std::string_view::npos) return "-";
+  const size_t from = at + attr.size();
+  const size_t to = answer.find('"', from);
+  if (to == std::string_view::npos) return "-";
+  return common::LogSafe(answer.substr(from, to - from), 16);
+}
+
+std::string RequestLogLine(std::string_view remote, std::string_view sid, std::string_view outcome,
+                           std::chrono::microseconds took) {
+  char ms[32];
+  std::snprintf(ms, sizeof ms, "%.3f", static_cast<double>(took.count()) / 1000.0);
+  return "request " + (sid.empty() ? std::string("-") : common::LogSafe(sid, 16)) + " from " +
+         common::LogSafe(remote, 64) + ": " + common::LogSafe(outcome, 16) + " in " + ms + " ms";
+}
+
 Server::Server(Service& service, ServerSettings settings)
     : service_(service), settings_(settings), http_(std::make_unique<httplib::Server>()) {
   // Each kept-alive client connection holds a worker, and the client runs up
@@ -106,7 +125,8 @@ void Server::Run() {
       try {
         service_.AdvanceChases();
       } catch (const std::exception& e) {
-        std::cerr << "betsvc: chase step failed: " << e.what() << "\n";
+        common::Log(common::LogLevel::Error, "betsvc.chase",
+                    std::string("chase step failed: ") + common::LogSafe(e.what(), 200));
       }
     }
   });
@@ -157,24 +177,28 @@ void Server::Routes() {
       res.set_content(
           protocol::BuildSignedReply(protocol::BuildAnswerText("1003", desc), key, "1003", desc),
           "text/xml; charset=gbk");
-      std::cerr << "betsvc: refused a request over " << maxRequest << " bytes from "
-                << req.remote_addr << "\n";
+      common::Log(common::LogLevel::Warning, "betsvc.request",
+                  "refused a request over " + std::to_string(maxRequest) + " bytes from " +
+                      common::LogSafe(req.remote_addr));
       return;
     }
     auto v = protocol::VerifySignedRequest(body, key);
-    std::string reply, sid = v.sid.empty() ? "-" : v.sid;
+    std::string reply;
     if (!v.ok) {
       // Refused as a whole: nothing in an unverified message is acted on.
       reply = protocol::BuildSignedReply(protocol::BuildAnswerText("1001", "message refused"), key,
                                          "1001", "message refused");
-      std::cerr << "betsvc: refused a message from " << req.remote_addr << ": " << v.error << "\n";
+      common::Log(common::LogLevel::Warning, "betsvc.request",
+                  "refused a message from " + common::LogSafe(req.remote_addr) + ": " +
+                      common::LogSafe(v.error, 200));
     } else {
-      reply = protocol::BuildSignedReply(s.Handle(v.requestXml, SessionOf(req)), key);
-      auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
-                    std::chrono::steady_clock::now() - t0)
-                    .count();
+      const std::string answer = s.Handle(v.requestXml, SessionOf(req));
+      reply = protocol::BuildSignedReply(answer, key);
       if (s.settings().logRequests) {
-        std::cerr << "betsvc: " << req.remote_addr << " sid " << sid << " " << ms << " us\n";
+        common::Log(common::LogLevel::Info, "betsvc.request",
+                    RequestLogLine(req.remote_addr, v.sid, AnswerErrCode(answer),
+                                   std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now() - t0)));
       }
     }
     res.set_content(reply, "text/xml; charset=gbk");

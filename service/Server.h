@@ -3,9 +3,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "service/Service.h"
@@ -15,6 +17,14 @@ class Server;
 }
 
 namespace betsvc {
+
+// The request log: one line per command, with who asked, the command code,
+// the answer's error code and the time taken. A line never holds a password,
+// a key or a body; the texts from outside are made fit for one line.
+std::string RequestLogLine(std::string_view remote, std::string_view sid, std::string_view outcome,
+                           std::chrono::microseconds took);
+// The "errcode" of an answer document, "-" when it has none.
+std::string AnswerErrCode(std::string_view answer);
 
 // Settings of the HTTP face (the command line fills them).
 struct ServerSettings {

@@ -1,14 +1,18 @@
 // betsvc: the local agency-purchase service.
-//   betsvc serve --listen 127.0.0.1:PORT --db FILE --key-file FILE
+//   betsvc serve --listen HOST:PORT --db FILE --key-file FILE
 //                [--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]
 //   betsvc seed-demo --db FILE
+//   betsvc --help | --version | COMMAND --help
+// Exit status: 0 done, 1 the service could not start or run, 2 a wrong command line.
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <iostream>
-#include <map>
-#include <sstream>
+#include <string>
 
+#include "common/Log.h"
+#include "common/PrivateFile.h"
 #include "protocol/SigningKey.h"
 #include "service/BetCount.h"
 #include "service/Server.h"
@@ -16,20 +20,37 @@
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: betsvc serve --listen HOST:PORT --db FILE --key-file FILE "
-               "[--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]\n"
-               "       betsvc seed-demo --db FILE\n";
+constexpr char kUsage[] =
+    "usage: betsvc serve --listen HOST:PORT --db FILE --key-file FILE "
+    "[--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]\n"
+    "       betsvc seed-demo --db FILE\n"
+    "       betsvc --help | --version | COMMAND --help\n";
+
+int UsageError(const std::string& what) {
+  std::cerr << "betsvc: " << what << "\n" << kUsage;
   return 2;
 }
 
-// A key file holds the key on its first line; a trailing line break is not part of it.
-bool ReadKey(const std::string& path, std::string& key) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::getline(in, key);
-  while (!key.empty() && (key.back() == '\r' || key.back() == '\n')) key.pop_back();
+// A key file holds the key on its first line; a trailing line break is not
+// part of it. Like the signing key, it must be private to its owner.
+bool ReadKey(const std::string& path, std::string& key, std::string& error) {
+  std::string bytes;
+  if (!common::ReadPrivateFile(path, bytes, error)) return false;
+  key = bytes.substr(0, bytes.find('\n'));
+  while (!key.empty() && key.back() == '\r') key.pop_back();
+  if (key.empty()) error = path + " holds no key";
   return !key.empty();
+}
+
+// "HOST:PORT", the port 0 to 65535 (0 picks a free one).
+bool SplitListen(const std::string& listen, std::string& host, int& port) {
+  const size_t colon = listen.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  host = listen.substr(0, colon);
+  const char* first = listen.data() + colon + 1;
+  const char* last = listen.data() + listen.size();
+  auto res = std::from_chars(first, last, port);
+  return first != last && res.ec == std::errc() && res.ptr == last && port >= 0 && port <= 65535;
 }
 
 betsvc::Server* g_server = nullptr;
@@ -37,69 +58,107 @@ void OnSignal(int) {
   if (g_server) g_server->Stop();
 }
 
+struct Options {
+  std::string db, listen, keyFile, webKeyFile, merchant, lotinfo = BETSVC_DEFAULT_LOTINFO;
+  bool quiet = false;
+};
+
+int Serve(const Options& o) {
+  std::string host;
+  int port = 0;
+  if (!SplitListen(o.listen, host, port)) return UsageError("--listen needs HOST:PORT");
+  betsvc::Settings set;
+  set.dbPath = o.db;
+  set.logRequests = !o.quiet;
+  try {
+    set.signingKey = protocol::LoadSigningKeyFile(o.keyFile);
+  } catch (const std::exception& e) {
+    std::cerr << "betsvc: --key-file: " << e.what() << "\n";
+    return 1;
+  }
+  if (!o.webKeyFile.empty()) {
+    std::string error;
+    if (!ReadKey(o.webKeyFile, set.webKey, error)) {
+      std::cerr << "betsvc: --web-key-file: " << error << "\n";
+      return 1;
+    }
+  }
+  set.merchantId = o.merchant;
+  betsvc::Service service(set, betsvc::EngineBetCounter(o.lotinfo));
+  betsvc::Server server(service);
+  const int bound = server.Bind(host, port);
+  if (bound <= 0) {
+    std::cerr << "betsvc: cannot listen on " << o.listen << "\n";
+    return 1;
+  }
+  std::cout << "http://" << host << ":" << bound << std::endl;
+  g_server = &server;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  server.Run();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  std::string cmd = argv[1];
-  std::map<std::string, std::string> opt;
-  bool quiet = false;
-  for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--quiet") {
-      quiet = true;
-    } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
-      opt[a] = argv[++i];
-    } else {
-      return Usage();
-    }
-  }
-  if (!opt.count("--db")) return Usage();
-  int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                    std::chrono::system_clock::now().time_since_epoch())
-                    .count();
+  CLI::App app("betsvc: the local agency-purchase service, speaking the client's signed protocol",
+               "betsvc");
+  app.set_version_flag("--version", std::string("betsvc ") + BETDESK_VERSION,
+                       "print the version and exit");
+  app.set_help_flag("--help", "print this help and exit");
+  app.require_subcommand(1);
+
+  Options o;
+  CLI::App* serve = app.add_subcommand("serve", "serve the signed commands and the web pages");
+  serve->set_help_flag("--help", "print this command's help and exit");
+  serve->add_option("--listen", o.listen, "the address to listen on; port 0 picks a free one")
+      ->required()
+      ->type_name("HOST:PORT");
+  serve->add_option("--db", o.db, "the SQLite database")->required()->type_name("FILE");
+  serve->add_option("--key-file", o.keyFile, "the 23-byte signing key (readable by its owner only)")
+      ->required()
+      ->type_name("FILE");
+  serve
+      ->add_option("--web-key-file", o.webKeyFile,
+                   "the key of the signed web login address (readable by its owner only)")
+      ->type_name("FILE");
+  serve->add_option("--merchant", o.merchant, "the merchant account id of the web login")
+      ->type_name("ID");
+  serve->add_option("--lotinfo", o.lotinfo, "the lottery file (default: the repository's)")
+      ->type_name("FILE");
+  serve->add_flag("--quiet", o.quiet, "do not log each request on standard error");
+
+  CLI::App* seed = app.add_subcommand(
+      "seed-demo", "create the database with demonstration data and print the demo password");
+  seed->set_help_flag("--help", "print this command's help and exit");
+  seed->add_option("--db", o.db, "the SQLite database")->required()->type_name("FILE");
+
   try {
-    if (cmd == "seed-demo") {
-      std::string password = betsvc::SeedDemo(opt["--db"], now);
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version: standard output
+    return UsageError(e.what());
+  }
+
+  common::TStderrLogSink log("betsvc");
+  common::SetLogSink(&log);
+  int rc = 1;
+  try {
+    if (seed->parsed()) {
+      const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+      const std::string password = betsvc::SeedDemo(o.db, now);
       std::cout << "demo user: demo\ndemo password: " << password << std::endl;
-      return 0;
+      rc = 0;
+    } else {
+      rc = Serve(o);
     }
-    if (cmd != "serve" || !opt.count("--listen") || !opt.count("--key-file")) return Usage();
-    betsvc::Settings set;
-    set.dbPath = opt["--db"];
-    set.logRequests = !quiet;
-    try {
-      set.signingKey = protocol::LoadSigningKeyFile(opt["--key-file"]);
-    } catch (const std::exception& e) {
-      std::cerr << "betsvc: the key file does not hold a signing key: " << e.what() << "\n";
-      return 1;
-    }
-    if (opt.count("--web-key-file") && !ReadKey(opt["--web-key-file"], set.webKey)) {
-      std::cerr << "betsvc: cannot read a key from the web key file\n";
-      return 1;
-    }
-    if (opt.count("--merchant")) set.merchantId = opt["--merchant"];
-    std::string listen = opt["--listen"];
-    size_t colon = listen.rfind(':');
-    if (colon == std::string::npos) return Usage();
-    std::string host = listen.substr(0, colon);
-    int port = std::stoi(listen.substr(colon + 1));
-    std::string lotinfo = opt.count("--lotinfo") ? opt["--lotinfo"] : BETSVC_DEFAULT_LOTINFO;
-    betsvc::Service service(set, betsvc::EngineBetCounter(lotinfo));
-    betsvc::Server server(service);
-    int bound = server.Bind(host, port);
-    if (bound <= 0) {
-      std::cerr << "betsvc: cannot listen on " << listen << "\n";
-      return 1;
-    }
-    std::cout << "http://" << host << ":" << bound << std::endl;
-    g_server = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    server.Run();
-    return 0;
   } catch (const std::exception& e) {
     std::cerr << "betsvc: " << e.what() << "\n";
-    return 1;
+    rc = 1;
   }
+  common::SetLogSink(nullptr);
+  return rc;
 }

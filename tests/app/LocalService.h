@@ -26,7 +26,10 @@ struct LocalService {
     QByteArray key;
     for (int i = 0; i < 23; ++i) key += char('A' + QRandomGenerator::global()->bounded(26));
     QFile kf(KeyPath());
-    if (!kf.open(QIODevice::WriteOnly) || kf.write(key) != key.size()) return "key not written";
+    // A key file must be the user's alone, or betsvc and the client refuse it.
+    if (!kf.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        kf.write(key) != key.size())
+      return "key not written";
     kf.close();
 
     QProcess seed;

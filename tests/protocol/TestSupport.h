@@ -26,6 +26,9 @@ class TempDir {
   std::string Write(const std::string& name, const std::string& bytes) const {
     auto p = path_ / name;
     std::ofstream(p, std::ios::binary) << bytes;
+    // Key files must be private to be read at all.
+    std::filesystem::permissions(
+        p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return p.string();
   }
   const std::filesystem::path& Path() const { return path_; }

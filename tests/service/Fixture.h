@@ -42,7 +42,7 @@ class ServiceFixture : public ::testing::Test {
     s.dbPath = (dir_ / "svc.db").string();
     s.signingKey = protocol::SigningKey(kKey);
     s.webKey = "0123456789abcdef";
-    s.logRequests = false;
+    s.logRequests = logRequests_;
     service_ = std::make_unique<Service>(s, LineCounter);
     AddUser(service_->Conn(), "alice", "secret1", 1000LL * 10000);
     server_ = std::make_unique<Server>(*service_);
@@ -90,6 +90,7 @@ class ServiceFixture : public ::testing::Test {
     return answer ? protocol::MoneyAmountText(*answer) : "";
   }
 
+  bool logRequests_ = false;  // set before SetUp by a test of the request log
   std::filesystem::path dir_;
   std::unique_ptr<Service> service_;
   std::unique_ptr<Server> server_;

@@ -69,6 +69,9 @@ class ReliabilityTest : public ::testing::Test {
     db_ = (dir_ / "svc.db").string();
     key_ = (dir_ / "key").string();
     std::ofstream(key_) << kKey << "\n";
+    // betsvc refuses a key file that other users can read.
+    std::filesystem::permissions(
+        key_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     Db db(db_);
     InitSchema(db);
     AddUser(db, "alice", "secret1", 100000LL * 10000);

@@ -1,6 +1,6 @@
 // betcli import: the bet-file import of the client on the command line.
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,21 +12,9 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: betcli import --lottery L [--lotinfo FILE] --filter N [--prefix P] [--lists] FILE\n";
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "betcli import: %s\n", message.c_str());
   return 2;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || value < -2147483647L || value > 2147483647L) return false;
-  out = static_cast<int>(value);
-  return true;
 }
 
 // Standard output in large blocks: imports print millions of lines.
@@ -50,69 +38,44 @@ class TOut {
 
 }  // namespace
 
-int BetcliImport(const std::vector<std::string>& args) {
-  int lottery = 0;
-  int filter = 0;
-  bool haveLottery = false;
-  bool haveFilter = false;
-  bool lists = false;
-  std::string lotInfo = std::string(BETDESK_SOURCE_DIR) + "/data/lottypeinfo.dat";
-  std::string prefix;
-  std::string file;
-  // "--name value" and "--name=value" are the same.
-  std::vector<std::string> words;
-  for (const std::string& a : args) {
-    const std::size_t eq = a.find('=');
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      words.push_back(a.substr(0, eq));
-      words.push_back(a.substr(eq + 1));
-    } else {
-      words.push_back(a);
-    }
-  }
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& a = words[i];
-    const bool hasValue = i + 1 < words.size();
-    if (a == "--lottery" && hasValue) {
-      if (!ParseInt(words[++i], lottery)) return Fail("--lottery needs a LotteryType number");
-      haveLottery = true;
-    } else if (a == "--filter" && hasValue) {
-      if (!ParseInt(words[++i], filter)) return Fail("--filter needs a number");
-      haveFilter = true;
-    } else if (a == "--lotinfo" && hasValue) {
-      lotInfo = words[++i];
-    } else if (a == "--prefix" && hasValue) {
-      prefix = words[++i];
-    } else if (a == "--lists") {
-      lists = true;
-    } else if (!a.empty() && a[0] != '-' && file.empty()) {
-      file = a;
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
-  if (!haveLottery || !haveFilter || file.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+void AddImportOptions(CLI::App& app, ImportOptions& o) {
+  CLI::App* sub = app.add_subcommand("import", "read a bet file written by another lottery tool");
+  sub->set_help_flag("--help", "print this command's help and exit");
+  sub->add_option("--lottery", o.lottery, "the LotteryType the file is for")
+      ->required()
+      ->type_name("L");
+  sub->add_option("--lotinfo", o.lotInfo, "the lottery file (default: the repository's)")
+      ->type_name("FILE");
+  sub->add_option("--filter", o.filter, "the file format: the 1-based filter of the import dialog")
+      ->required()
+      ->type_name("N");
+  sub->add_option("--prefix", o.prefix, "put before digit lines that carry no play code")
+      ->type_name("P");
+  sub->add_flag("--lists", o.lists, "print the reader's two lists (M multiples, S singles)");
+  sub->add_option("FILE", o.file, "the bet file")->required();
+}
+
+int RunImport(const ImportOptions& o) {
+  const std::string& file = o.file;
+  const std::string lotInfo =
+      o.lotInfo.empty() ? std::string(BETDESK_SOURCE_DIR) + "/data/lottypeinfo.dat" : o.lotInfo;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return Fail("no such file: " + file);
   TLotInfoSet info;
-  if (!LotteryInfo(lottery, lotInfo, info))
-    return Fail("unknown lottery " + std::to_string(lottery) + " (lottery file " + lotInfo + ")");
+  if (!LotteryInfo(o.lottery, lotInfo, info))
+    return Fail("unknown lottery " + std::to_string(o.lottery) + " (lottery file " + lotInfo + ")");
 
   TOut out;
-  if (lists) {
+  if (o.lists) {
     betfiles::TBetList multiples;
     betfiles::TBetList singles;
-    if (!betfiles::ReadLotteryFile(info, file, filter, multiples, singles))
+    if (!betfiles::ReadLotteryFile(info, file, o.filter, multiples, singles))
       return Fail("cannot read " + file);
     for (std::string_view line : multiples) out.Line("M ", line);
     for (std::string_view line : singles) out.Line("S ", line);
     return 0;
   }
-  const std::string result = betfiles::LoadBetFile(info, file, prefix, filter);
+  const std::string result = betfiles::LoadBetFile(info, file, o.prefix, o.filter);
   std::size_t start = 0;
   while (start < result.size()) {
     std::size_t end = result.find(';', start);

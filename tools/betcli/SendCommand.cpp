@@ -1,4 +1,5 @@
 // betcli send: one signed command to a service, answer printed line by line.
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -67,44 +68,47 @@ void FillFromAnswer(protocol::ServerReply& r, const std::string& answer) {
 
 }  // namespace
 
+void AddSendOptions(CLI::App& app, SendOptions& o) {
+  CLI::App* sub = app.add_subcommand(
+      "send", "send one signed command to a service and print the answer's five lines");
+  sub->set_help_flag("--help", "print this command's help and exit");
+  sub->add_option("--url", o.url, "the service's form-post address")->required()->type_name("URL");
+  sub->add_option("--key-file", o.keyFile, "the signing key file (readable by its owner only)")
+      ->required()
+      ->type_name("FILE");
+  // The checks' own descriptions are left out: the help line says it in words.
+  sub->add_option("--route", o.route, "the route: pooled (default), plain or verified")
+      ->check(CLI::IsMember({"pooled", "plain", "verified"}).description(""))
+      ->type_name("ROUTE");
+  sub->add_option("--deadline", o.deadlineSeconds,
+                  "end the whole exchange after this many seconds, fractions allowed, however "
+                  "slowly the reply comes (default 120)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return ParseSeconds(text) ? std::string()
+                                      : "a positive number of seconds, not \"" + text + "\"";
+          },
+          ""))
+      ->type_name("SECONDS");
+  sub->add_option("CODE", o.code, "the four-digit command code")->required();
+  sub->add_option("BODY", o.body, "the command's body elements")->required();
+}
+
 int BetcliSend(const std::vector<std::string>& args) {
+  CLI::App app("betcli", "betcli");
   SendOptions o;
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    std::optional<std::string> v;
-    if (a == "--url" && (v = value())) {
-      o.url = *v;
-    } else if (a == "--key-file" && (v = value())) {
-      o.keyFile = *v;
-    } else if (a == "--route" && (v = value())) {
-      o.route = *v;
-    } else if (a == "--deadline" && (v = value())) {
-      auto seconds = ParseSeconds(*v);
-      if (!seconds) {
-        std::cerr << "betcli send: --deadline takes a positive number of seconds, not " << *v
-                  << '\n'
-                  << kUsage;
-        return 2;
-      }
-      o.deadlineSeconds = *seconds;
-    } else if (a.starts_with("--")) {
-      std::cerr << "betcli send: unknown or incomplete option " << a << '\n' << kUsage;
-      return 2;
-    } else {
-      positional.push_back(a);
-    }
-  }
-  if (positional.size() != 2) {
-    std::cerr << kUsage;
+  AddSendOptions(app, o);
+  std::vector<std::string> words = {"send"};
+  words.insert(words.end(), args.begin(), args.end());
+  // CLI11 takes the words last first.
+  std::vector<std::string> reversed(words.rbegin(), words.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::cerr << "betcli send: " << e.what() << "; betcli send --help\n";
     return 2;
   }
-  o.code = positional[0];
-  o.body = positional[1];
   return RunSend(o);
 }
 

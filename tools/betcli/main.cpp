@@ -1,22 +1,28 @@
-// betcli: the rules engine on the command line.
+// betcli: the rules engine, the bet-file importer and the protocol on the
+// command line.
 //
 //   betcli count --lottery L [--lotinfo FILE] [BETTEXT ...]
 //   betcli codes --lottery L [--lotinfo FILE] BETTEXT
 //   betcli split --lottery L [--lotinfo FILE] [--compact] BETTEXT
-//   betcli play  --lottery L CODE
-//   betcli issue --lottery L NUMBER
+//   betcli play  --lottery L [--lotinfo FILE] CODE
+//   betcli issue --lottery L [--lotinfo FILE] NUMBER
+//   betcli import ...   betcli send ...   (their own files)
+//   betcli --help | --version | COMMAND --help
 //
 // Output is UTF-8, one result per line. Exit status 0 on success, 2 for an
 // unknown lottery, an unreadable lottery file, a split over the line limit or
-// a malformed command line. A BetText that is not a bet is not an error.
+// a malformed command line (one line on standard error, with the usage). A
+// BetText that is not a bet is not an error.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +39,6 @@
 namespace {
 
 constexpr int kExitError = 2;
-
-const char kUsage[] =
-    "usage: betcli count|codes|split|play|issue --lottery L [--lotinfo FILE] [--compact] ARGS";
 
 // Everything goes through one buffer written in large blocks.
 class Output {
@@ -68,7 +71,8 @@ int Fail(const std::string& message) {
 
 struct Options {
   std::string command;
-  std::optional<int32_t> lottery;
+  std::string lotteryText;
+  int32_t lottery = 0;
   std::string lotinfo;
   bool compact = false;
   std::vector<std::string> args;
@@ -78,45 +82,6 @@ bool ParseLottery(std::string_view text, int32_t& out) {
   if (text.empty()) return false;
   auto res = std::from_chars(text.data(), text.data() + text.size(), out);
   return res.ec == std::errc() && res.ptr == text.data() + text.size();
-}
-
-// Returns an error text, empty when the words were understood.
-std::string ParseOptions(const std::vector<std::string>& words, Options& o) {
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    auto value = [&](const char* name, std::string& out) -> bool {
-      const size_t len = std::strlen(name);
-      if (w.compare(0, len, name) != 0) return false;
-      if (w.size() == len) {
-        if (i + 1 >= words.size()) return false;
-        out = words[++i];
-        return true;
-      }
-      if (w[len] != '=') return false;
-      out = w.substr(len + 1);
-      return true;
-    };
-    std::string text;
-    if (w == "--lottery" || w.rfind("--lottery=", 0) == 0) {
-      int32_t id = 0;
-      if (!value("--lottery", text)) return "--lottery needs a LotteryType";
-      if (!ParseLottery(text, id)) return "unknown lottery: " + text;
-      o.lottery = id;
-    } else if (w == "--lotinfo" || w.rfind("--lotinfo=", 0) == 0) {
-      if (!value("--lotinfo", o.lotinfo)) return "--lotinfo needs a file";
-    } else if (w == "--compact") {
-      o.compact = true;
-    } else if (w == "--") {
-      o.args.insert(o.args.end(), words.begin() + static_cast<long>(i) + 1, words.end());
-      break;
-    } else if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
-      return "unknown option: " + w;
-    } else {
-      o.args.push_back(w);
-    }
-  }
-  if (!o.lottery) return "--lottery is required";
-  return {};
 }
 
 // The lottery file: the one named, else a copy beside the program, else the
@@ -145,7 +110,7 @@ std::string LoadLottery(const Options& o, TLotInfoSet& info) {
   } else {
     return "cannot read the lottery file " + path + ": " + std::strerror(errno);
   }
-  if (!LotteryInfo(*o.lottery, path, info)) return "unknown lottery: " + std::to_string(*o.lottery);
+  if (!LotteryInfo(o.lottery, path, info)) return "unknown lottery: " + std::to_string(o.lottery);
   return {};
 }
 
@@ -264,22 +229,9 @@ bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
   return true;
 }
 
-int Run(const std::vector<std::string>& words) {
-  if (words.empty()) return Fail(kUsage);
-  Options o;
-  o.command = words[0];
-#ifdef BETCLI_HAVE_IMPORT
-  if (o.command == "import") return BetcliImport({words.begin() + 1, words.end()});
-#endif
-#ifdef BETCLI_HAVE_SEND
-  if (o.command == "send") return BetcliSend({words.begin() + 1, words.end()});
-#endif
-  if (o.command != "count" && o.command != "codes" && o.command != "split" && o.command != "play" &&
-      o.command != "issue")
-    return Fail("unknown command: " + o.command + "; " + kUsage);
-  if (std::string err = ParseOptions({words.begin() + 1, words.end()}, o); !err.empty())
-    return Fail(err);
-
+// The engine commands, all run on one lottery.
+int RunEngine(Options& o) {
+  if (!ParseLottery(o.lotteryText, o.lottery)) return Fail("unknown lottery: " + o.lotteryText);
   TLotInfoSet info;
   if (std::string err = LoadLottery(o, info); !err.empty()) return Fail(err);
 
@@ -292,8 +244,7 @@ int Run(const std::vector<std::string>& words) {
     }
     return 0;
   }
-  if (o.args.size() != 1) return Fail(o.command + " takes exactly one argument; " + kUsage);
-  const std::string& arg = o.args[0];
+  const std::string& arg = o.args.at(0);
   if (o.command == "codes") {
     out.Number(TLotBuyBase::CountCodes(arg, info));
   } else if (o.command == "play") {
@@ -311,9 +262,107 @@ int Run(const std::vector<std::string>& words) {
   return 0;
 }
 
+struct EngineCommand {
+  const char* name;
+  const char* help;
+  const char* argName;
+  const char* argHelp;
+  bool many;  // any number of arguments, standard input when none
+};
+
+const EngineCommand kEngineCommands[] = {
+    {"count", "count the bets of each BETTEXT, or of each line of standard input when none",
+     "BETTEXT", "bet texts, lines joined by \";\"", true},
+    {"codes", "count the numbers a BETTEXT holds (the entry window's code count)", "BETTEXT",
+     "one bet text", false},
+    {"split", "write a BETTEXT as single bets, one a line", "BETTEXT", "one bet text", false},
+    {"play", "name the play of a play code", "CODE", "a play code such as R5 or SPF", false},
+    {"issue", "show an issue number in the lottery's display form", "NUMBER", "an issue number",
+     false},
+};
+
+// One line on standard error: what is wrong, the command's usage and where
+// the full help is.
+int UsageError(const CLI::App& app, const CLI::ParseError& e) {
+  std::string what = e.what();
+  for (char& c : what)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::string usage = "betcli COMMAND [OPTIONS] ARGS (commands:";
+  for (const CLI::App* sub : app.get_subcommands({})) usage += " " + sub->get_name();
+  usage += "); betcli --help";
+  // The command reached before the error, when there is one.
+  for (const CLI::App* sub : app.get_subcommands()) {
+    usage = "betcli " + sub->get_name();
+    for (const CLI::Option* opt : sub->get_options()) {
+      if (opt->get_name() == "--help") continue;
+      std::string word = opt->get_name(false, true);
+      // The value's name without the checks CLI11 appends to it ("ROUTE:{...}").
+      const std::string type = opt->get_type_name();
+      if (opt->get_type_size() != 0 && !opt->get_positional())
+        word += " " + type.substr(0, type.find(':'));
+      if (opt->get_positional() && opt->get_expected_max() > 1) word += " ...";
+      usage += " " + (opt->get_required() ? word : "[" + word + "]");
+    }
+    usage += "; betcli " + sub->get_name() + " --help";
+  }
+  std::fprintf(stderr, "betcli: %s; usage: %s\n", what.c_str(), usage.c_str());
+  return kExitError;
+}
+
+int Run(int argc, char** argv) {
+  CLI::App app(
+      "betcli: the rules engine, the bet-file importer and the protocol on the "
+      "command line",
+      "betcli");
+  app.set_version_flag("--version", std::string("betcli ") + BETDESK_VERSION,
+                       "print the version and exit");
+  app.set_help_flag("--help", "print this help and exit");
+  app.require_subcommand(1);
+
+  Options o;
+  for (const EngineCommand& c : kEngineCommands) {
+    CLI::App* sub = app.add_subcommand(c.name, c.help);
+    sub->set_help_flag("--help", "print this command's help and exit");
+    sub->add_option("--lottery", o.lotteryText, "the LotteryType, e.g. 23009")
+        ->required()
+        ->type_name("L")
+        ->take_last();
+    sub->add_option("--lotinfo", o.lotinfo,
+                    "the lottery file (default: lottypeinfo.dat beside the program, else the "
+                    "repository's)")
+        ->type_name("FILE")
+        ->take_last();
+    if (std::string_view(c.name) == "split")
+      sub->add_flag("--compact", o.compact,
+                    "write each single bet without separators between its positions");
+    CLI::Option* arg = sub->add_option(c.argName, o.args, c.argHelp);
+    if (!c.many) arg->required()->expected(1);
+    sub->callback([&o, name = c.name] { o.command = name; });
+  }
+#ifdef BETCLI_HAVE_IMPORT
+  ImportOptions importOptions;
+  AddImportOptions(app, importOptions);
+#endif
+#ifdef BETCLI_HAVE_SEND
+  SendOptions sendOptions;
+  AddSendOptions(app, sendOptions);
+#endif
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version: standard output
+    return UsageError(app, e);
+  }
+#ifdef BETCLI_HAVE_IMPORT
+  if (app.got_subcommand("import")) return RunImport(importOptions);
+#endif
+#ifdef BETCLI_HAVE_SEND
+  if (app.got_subcommand("send")) return RunSend(sendOptions);
+#endif
+  return RunEngine(o);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  return Run(words);
-}
+int main(int argc, char** argv) { return Run(argc, argv); }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,8 @@ TEST_F(BetcliTest, CountsStandardInputWithEitherLineEnd) {
 TEST_F(BetcliTest, CountsLinesLongerThanOneReadBlock) {
   // 200 000 matches in one 单关 line: the line spans several reads.
   std::string line = "SPF|";
-  for (int i = 0; i < 200000; ++i) line += (i ? ",1=3/1" : "1=3/1");
+  // Distinct match numbers: one match twice in a bet is no bet.
+  for (int i = 0; i < 200000; ++i) line += (i ? "," : "") + std::to_string(i + 1) + "=3/1";
   line += "|单关";
   Result r = Run({"count", "--lottery", "41"}, line + "\r\n" + kOdds + "\n");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -246,9 +248,131 @@ TEST_F(BetcliTest, FailsWithOneLineAndStatus2) {
     ASSERT_FALSE(r.err.empty()) << shown;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << r.err;
   }
+  // A wrong command line also says how to write it.
+  for (const Case& c : {cases[3], cases[4], cases[5], cases[6], cases[7]})
+    EXPECT_NE(Run(c.words).err.find("usage: betcli"), std::string::npos);
   // A lottery the fixture does not list is unknown there.
   Result r = Run({"count", "--lottery", "42", "--lotinfo", Fixture().string(), kOdds});
   EXPECT_EQ(r.status, 2);
 }
+
+// The commands and their options as --help must show them; import and send
+// are there when betcli is built with the layers they need.
+struct CommandHelp {
+  const char* command;
+  std::vector<const char*> words;
+};
+std::vector<CommandHelp> Commands() {
+  std::vector<CommandHelp> all = {
+      {"count", {"--lottery", "--lotinfo", "BETTEXT"}},
+      {"codes", {"--lottery", "--lotinfo", "BETTEXT"}},
+      {"split", {"--lottery", "--lotinfo", "--compact", "BETTEXT"}},
+      {"play", {"--lottery", "--lotinfo", "CODE"}},
+      {"issue", {"--lottery", "--lotinfo", "NUMBER"}},
+  };
+#ifdef BETCLI_HAS_IMPORT
+  all.push_back({"import", {"--lottery", "--lotinfo", "--filter", "--prefix", "--lists", "FILE"}});
+#endif
+#ifdef BETCLI_HAS_SEND
+  all.push_back({"send", {"--url", "--key-file", "--route", "--deadline", "CODE", "BODY"}});
+#endif
+  return all;
+}
+
+// The line of the help text that presents a word, and whether it explains it:
+// more words follow the option (and its value's name) on that line.
+bool Explains(const std::string& help, const std::string& word) {
+  size_t at = 0;
+  while ((at = help.find(word, at)) != std::string::npos) {
+    const size_t begin = help.rfind('\n', at) + 1;
+    const size_t end = help.find('\n', at);
+    const std::string line = help.substr(begin, end - begin);
+    // An option's own line starts with it (after blanks) and goes on past it.
+    if (line.find_first_not_of(' ') == at - begin) {
+      std::istringstream words(line);
+      std::string w;
+      int count = 0;
+      while (words >> w) ++count;
+      if (count >= 3) return true;
+    }
+    at += word.size();
+  }
+  return false;
+}
+
+TEST_F(BetcliTest, HelpShowsEveryCommandAndOptionWithAnExplanation) {
+  const Result top = Run({"--help"});
+  EXPECT_EQ(top.status, 0);
+  EXPECT_EQ(top.err, "");
+  EXPECT_TRUE(Explains(top.out, "--version")) << top.out;
+  for (const CommandHelp& c : Commands()) {
+    EXPECT_TRUE(Explains(top.out, c.command)) << c.command << "\n" << top.out;
+    const Result help = Run({c.command, "--help"});
+    EXPECT_EQ(help.status, 0) << c.command;
+    EXPECT_EQ(help.err, "") << c.command;
+    for (const char* word : c.words)
+      EXPECT_TRUE(Explains(help.out, word)) << c.command << " " << word << "\n" << help.out;
+  }
+  // --help answers even where the line lacks what the command needs.
+  const Result partial = Run({"split", kOdds, "--help"});
+  EXPECT_EQ(partial.status, 0);
+  EXPECT_NE(partial.out.find("--lottery"), std::string::npos);
+}
+
+TEST_F(BetcliTest, VersionIsPrintedOnStandardOutput) {
+  const Result r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("betcli ", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(BetcliTest, OptionsKeepBothSpellingsAndTheLastValueWins) {
+  // "--lottery=41" and "--lottery 41" are one option; given twice, the last counts.
+  EXPECT_EQ(Run({"count", "--lottery=42", "--lottery", "41", kOdds}).out, "2\n");
+  // After "--" every word is a BetText, even one that looks like an option.
+  Result r = Run({"count", "--lottery", "41", "--", "--compact"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "0\n");
+}
+
+#ifdef BETCLI_HAS_SEND
+TEST_F(BetcliTest, SendRefusesAWrongDeadlineOrRoute) {
+  const std::string key = (dir_ / "key").string();
+  Write(key, "k3Y-for-tests_23bytes!!\n");
+  fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+  struct Case {
+    std::vector<std::string> words;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"--deadline", "0"}, "a deadline must leave some time"},
+      {{"--deadline", "soon"}, "a deadline is a number of seconds"},
+      {{"--route", "carrier-pigeon"}, "three routes only"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"send", "--url", "http://127.0.0.1:9/client/rbc.svc",
+                                      "--key-file", key};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    words.insert(words.end(), {"8247", ""});
+    const Result r = Run(words);
+    EXPECT_EQ(r.status, 2) << c.why;
+    EXPECT_EQ(r.out, "") << c.why;
+    EXPECT_NE(r.err.find("usage: betcli send"), std::string::npos) << c.why << ": " << r.err;
+  }
+}
+
+TEST_F(BetcliTest, SendRefusesAKeyFileOthersCanRead) {
+  const std::string key = (dir_ / "key").string();
+  Write(key, "k3Y-for-tests_23bytes!!\n");
+  fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);
+  const Result r = Run({"send", "--url", "http://127.0.0.1:9/client/rbc.svc", "--key-file", key,
+                        "--route", "plain", "8247", ""});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "0\n\n\n\n\n");  // the five lines of a failed exchange
+  EXPECT_NE(r.err.find("chmod 600 " + key), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("k3Y"), std::string::npos) << r.err;
+}
+#endif
 
 }  // namespace
