@@ -3,6 +3,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "engine/LotteryTable.h"
+
 namespace app {
 
 THandOver ParseHandOver(const QString& text) {
@@ -15,7 +17,8 @@ THandOver ParseHandOver(const QString& text) {
     if (key == "lotid") h.lotteryType = value.toInt();
     if (key == "filename") h.fileName = value;
   }
-  if (h.lotteryType == 3528) h.lotteryType = 23528;
+  // The sibling tool names that lottery by its short number.
+  if (h.lotteryType == 3528) h.lotteryType = kLot23528;
   return h;
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/Countdown.h"
 #include "app/TDmLot.h"
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 
 namespace app {
@@ -150,7 +151,7 @@ void TfraIssueArea::LayOut(int lot, bool quick) {
   FitIssueLabel();
   if (!quick) {
     lblIssueCount_->setText("1");
-    chkZhuiJia_->setVisible(lot == 23529);
+    chkZhuiJia_->setVisible(HasLotFlag(lot, kLotAppend));
   }
 }
 

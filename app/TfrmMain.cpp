@@ -239,11 +239,11 @@ QWidget* TfrmMain::BuildLotteryBar() {
     });
     return b;
   };
-  btnLotSsc_ = make("btnLotSsc", "重庆时时彩", 10401);
-  btnLotSsq_ = make("btnLotSsq", "双色球", 51);
-  btnLotDlc_ = make("btnLotDlc", "11选5", 23009);
-  btnLotJxSsc_ = make("btnLotJxSsc", "江西时时彩", 13001);
-  btnLotKl123_ = make("btnLotKl123", "快乐123", 20406);
+  btnLotSsc_ = make("btnLotSsc", "重庆时时彩", kLotSsc);
+  btnLotSsq_ = make("btnLotSsq", "双色球", kLotSsq);
+  btnLotDlc_ = make("btnLotDlc", "11选5", kLotDlc);
+  btnLotJxSsc_ = make("btnLotJxSsc", "江西时时彩", kLotJxSsc);
+  btnLotKl123_ = make("btnLotKl123", "快乐123", kLotKl123);
   btnLotOther_ = new QPushButton(U("其他彩种 ▾"), bar);
   btnLotOther_->setObjectName("btnLotOther");
   btnLotOther_->setCheckable(true);
@@ -346,14 +346,14 @@ void TfrmMain::FirstShow() {
     cbxLotType_->addItem(e.name, e.lotteryType);
     cbxLotType2_->addItem(e.name, e.lotteryType);
   }
-  btnLotJxSsc_->setVisible(settings_->InLotteryList(13001));
-  btnLotKl123_->setVisible(settings_->InLotteryList(20406));
+  btnLotJxSsc_->setVisible(settings_->InLotteryList(kLotJxSsc));
+  btnLotKl123_->setVisible(settings_->InLotteryList(kLotKl123));
 
   int start = 0;
-  if (settings_->InLotteryList(23009))
-    start = 23009;
-  else if (settings_->InLotteryList(10401))
-    start = 10401;
+  if (settings_->InLotteryList(kLotDlc))
+    start = kLotDlc;
+  else if (settings_->InLotteryList(kLotSsc))
+    start = kLotSsc;
   if (start) SelectLotteryAtStart(start);
   UpdateLotteryButtons();
 
@@ -378,7 +378,7 @@ void TfrmMain::HandleCommandLineImport() {
   file.replace('|', ' ');
   pending_ = {lot, commandLine_[1], file};
   UpdateLotteryButtons();
-  if (lot == 10202) {
+  if (HasLotFlag(lot, kLotImportAtOnce)) {
     emit importBetFile(lot, file);
     pending_ = {};
   }
@@ -507,9 +507,7 @@ void TfrmMain::LayoutIssueArea() {
     issueArea_->SetPreCloseMinutes(settings_->PreEndMinutes(current_));
     RecomputeTicks();
   }
-  static const int kSyndicate[] = {11, 16, 18, 19, 41, 42};
-  bool syndicate = false;
-  for (int s : kSyndicate) syndicate = syndicate || s == current_;
+  const bool syndicate = SyndicatePageOf(current_) != nullptr;
   btnHeMai_->setVisible(syndicate);
   btnTrace_->setVisible(!syndicate);
   TimerChip_.start();
@@ -534,14 +532,15 @@ void TfrmMain::RequestSlowIssues() {
 void TfrmMain::OnSlowIssues(const TServerReply& r) {
   if (!r.success || r.tag != current_) return;
   try {
-    dm_->ParseIssueList(protocol::AnswerRoot(AnswerOf(r)), current_ == 41);
+    dm_->ParseIssueList(protocol::AnswerRoot(AnswerOf(r)), HasLotFlag(current_, kLotMatchIssues));
   } catch (const std::exception& e) {
     platform::ShowError(QString::fromUtf8(e.what()), this);
     return;
   }
   QStringList issues;
   for (const TSlowIssueRec& rec : dm_->IssueList()) issues << QString::fromStdString(rec.issueNo);
-  if (current_ == 42) issues.prepend(U("<全部>"));
+  if (IsOddsLottery(current_) && !HasLotFlag(current_, kLotMatchIssues))
+    issues.prepend(U("<全部>"));
   const QSignalBlocker block(cbxIssue_);
   cbxIssue_->clear();
   cbxIssue_->addItems(issues);
@@ -570,7 +569,7 @@ void TfrmMain::OnSlowIssues(const TServerReply& r) {
     IssueChanged();
     emit importBetFile(taken.lotteryType, taken.fileName);
   }
-  cbxIssue_->setCurrentIndex((current_ == 41 || current_ == 42) ? 0 : cbxIssue_->count() - 1);
+  cbxIssue_->setCurrentIndex(IsOddsLottery(current_) ? 0 : cbxIssue_->count() - 1);
   IssueChanged();
 }
 

@@ -73,7 +73,7 @@ constexpr TLotteryRow kRows[] = {
     // ---- quick lotteries
     {.id = kLotSsl, .code = "ssl", .sentNo = 9, .recordNo = 9, .drawPage = P::kDigitDraw,
      .rules = R::kThreeDigit, .issueForm = I::kDayAndDraw, .prizes = Z::kThreeDigit,
-     .flags = kQuickRows, .builtIn = &kSslInfo},
+     .flags = kQuickRows | kLotImportAtOnce, .builtIn = &kSslInfo},
     {.id = kLotSsc, .code = "ssc", .sentNo = 16, .recordNo = 16, .drawPage = P::kDigitDraw,
      .rules = R::kSsc, .issueForm = I::kSscForm, .prizes = Z::kSsc, .flags = kQuickRows,
      .builtIn = &kSscInfo},

@@ -134,6 +134,7 @@ enum TLotFlag : uint32_t {
   kLotHashIsBlank = 1u << 7,     // bet files: "#" stands for a blank
   kLotBallCodeFirst = 1u << 8,   // draw code read from "ballcode" before "code"
   kLotSlashOptions = 1u << 9,    // score and half/full pools: "/" separates a match's options
+  kLotImportAtOnce = 1u << 10,   // a bet file named on the command line is read without a question
 };
 
 // The built-in description of a quick lottery; the file is not read for it.
