@@ -39,6 +39,9 @@ class TLotBuyBase {
   // ---- display forms
   static std::string BetDisplayText(std::string_view betText, int32_t lotteryType);
   static std::string IssueDisplayText(int32_t lotteryType, int32_t issue);
+  // The issue number of a shown issue text ("20091213-023" of 10401 is
+  // 91213023); never fails: unreadable text is 0.
+  static int32_t IssueNumberOf(int32_t lotteryType, std::string_view text);
   // Weekday word of a yyyymmdd date, Sunday "日" first; empty for no date.
   static std::string MatchWeekday(int32_t yyyymmdd);
 
