@@ -3,6 +3,7 @@
 // the run returns the process exit status.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,3 +39,34 @@ void AddSendOptions(CLI::App& app, SendOptions& o);
 int RunSend(const SendOptions& options);
 // The words after "send", read as the command line reads them (tests).
 int BetcliSend(const std::vector<std::string>& args);
+
+// betcli buy --lottery L --issue I [--multiple N] [--append]
+//            [--chase-multiples A,B,... [--stop-prize X]] [--dry-run] --user U
+//            [--password-file F --url URL --key-file K] [--deadline SECONDS]
+//            [--lotinfo FILE] FILE|-
+// Exit 0 bought (the scheme number on standard output), 1 refused by the
+// service (its message on standard error), 2 refused before sending (the
+// dialog's text on standard error) or a wrong command line, 3 the outcome is
+// unknown (no answer in time; nothing is sent again).
+struct BuyOptions {
+  int lottery = 0;
+  std::string issue;
+  int64_t multiple = 1;
+  bool append = false;
+  std::string chaseMultiples;
+  std::string stopPrize;
+  bool dryRun = false;
+  std::string user;
+  std::string passwordFile;
+  std::string url;
+  std::string keyFile;
+  double deadlineSeconds = 0;
+  std::string lotInfo;
+  std::string file;
+};
+void AddBuyOptions(CLI::App& app, BuyOptions& o);
+int RunBuy(const BuyOptions& o);
+
+// The lottery file betcli reads when none is named: a copy beside the
+// program, else the repository's.
+std::string DefaultLotInfoPath();

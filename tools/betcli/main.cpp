@@ -6,7 +6,7 @@
 //   betcli split --lottery L [--lotinfo FILE] [--compact] BETTEXT
 //   betcli play  --lottery L [--lotinfo FILE] CODE
 //   betcli issue --lottery L [--lotinfo FILE] NUMBER
-//   betcli import ...   betcli send ...   (their own files)
+//   betcli import ...   betcli send ...   betcli buy ...   (their own files)
 //   betcli --help | --version | COMMAND --help
 //
 // Output is UTF-8, one result per line. Exit status 0 on success, 2 for an
@@ -84,6 +84,8 @@ bool ParseLottery(std::string_view text, int32_t& out) {
   return res.ec == std::errc() && res.ptr == text.data() + text.size();
 }
 
+}  // namespace
+
 // The lottery file: the one named, else a copy beside the program, else the
 // repository's.
 std::string DefaultLotInfoPath() {
@@ -101,6 +103,8 @@ std::string DefaultLotInfoPath() {
   return "lottypeinfo.dat";
 #endif
 }
+
+namespace {
 
 // Loads the lottery's description; an error text when it cannot.
 std::string LoadLottery(const Options& o, TLotInfoSet& info) {
@@ -346,6 +350,8 @@ int Run(int argc, char** argv) {
 #ifdef BETCLI_HAVE_SEND
   SendOptions sendOptions;
   AddSendOptions(app, sendOptions);
+  BuyOptions buyOptions;
+  AddBuyOptions(app, buyOptions);
 #endif
 
   try {
@@ -359,6 +365,7 @@ int Run(int argc, char** argv) {
 #endif
 #ifdef BETCLI_HAVE_SEND
   if (app.got_subcommand("send")) return RunSend(sendOptions);
+  if (app.got_subcommand("buy")) return RunBuy(buyOptions);
 #endif
   return RunEngine(o);
 }

@@ -1,10 +1,15 @@
 // betcli as a process: exit status, standard input, output and messages.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +280,10 @@ std::vector<CommandHelp> Commands() {
 #endif
 #ifdef BETCLI_HAS_SEND
   all.push_back({"send", {"--url", "--key-file", "--route", "--deadline", "CODE", "BODY"}});
+  all.push_back({"buy",
+                 {"--lottery", "--issue", "--multiple", "--append", "--chase-multiples",
+                  "--stop-prize", "--dry-run", "--user", "--password-file", "--url", "--key-file",
+                  "--deadline", "--lotinfo", "FILE"}});
 #endif
   return all;
 }
@@ -374,5 +383,321 @@ TEST_F(BetcliTest, SendRefusesAKeyFileOthersCanRead) {
   EXPECT_EQ(r.err.find("k3Y"), std::string::npos) << r.err;
 }
 #endif
+
+#ifdef BETCLI_HAS_SEND
+// ---- betcli buy
+
+const std::string kUnknownOutcome = "交易结果未知，请先查看投注记录，确认后再决定是否重新投注！";
+
+// What betcli buy refuses before anything is sent: exit 2 and the text the
+// dialogs show, nothing on standard output. --dry-run runs every check.
+TEST_F(BetcliTest, BuyRefusesBeforeSending) {
+  std::string ssc301;
+  for (int i = 0; i < 301; ++i) ssc301 += "1D|-,-,-,-,1\n";
+  std::string ones301 = "1";
+  for (int i = 1; i < 301; ++i) ones301 += ",1";
+  struct Case {
+    const char* why;
+    std::vector<std::string> words;
+    std::string bets;
+    std::string text;  // on standard error
+  };
+  const Case cases[] = {
+      {"an incomplete selection",
+       {"--lottery", "10401"},
+       "5D|1,2,3,4,#\n",
+       "对不起，请选择完整的投注复式！"},
+      {"a later bad line refuses the whole file",
+       {"--lottery", "33"},
+       "1|1,2,3\n1|1,#,3\n",
+       "对不起，请选择完整的投注复式！"},
+      {"a line dearer than its fixed prize",
+       {"--lottery", "10401"},
+       "1D|-,-,-,-,123456\n",
+       "对不起，投注金额超过固定奖金！"},
+      {"13001 two-star group of seven digits",
+       {"--lottery", "13001"},
+       "F2|1234567\n",
+       "投注号码超过6个,超过固定奖金!"},
+      {"301 entries of 10401",
+       {"--lottery", "10401"},
+       ssc301,
+       "对不起，时时彩一次提交不能超过300条投注！"},
+      {"no bets at all", {"--lottery", "33"}, "\n\n", "对不起，请选择您要购买的投注号码！"},
+      {"a multiple of 0",
+       {"--lottery", "33", "--multiple", "0"},
+       "1|1,2,3\n",
+       "对不起，投注倍数不能小于1！"},
+      {"追加投注 needs the back numbers in every entry",
+       {"--lottery", "23529", "--append"},
+       "01 02 03 04 05+01 02\n01 02 03 04 05 06 07 08\n",
+       "生肖乐投注不允许追加投注，要取消追加投注继续提交吗？"},
+      {"a chase of one issue",
+       {"--lottery", "33", "--chase-multiples", "1"},
+       "1|1,2,3\n",
+       "对不起，追号期数不能少于 2 期！"},
+      {"a chase of 301 issues",
+       {"--lottery", "33", "--chase-multiples", ones301},
+       "1|1,2,3\n",
+       "对不起，追号期数不能超过 300 期！"},
+      {"the single-match lottery offers no chase",
+       {"--lottery", "41", "--chase-multiples", "1,2"},
+       kOdds + "\n",
+       "offers no chase"},
+      {"a total beyond the purchase record",
+       {"--lottery", "33", "--multiple", "2000000000"},
+       "1|1,2,3\n",
+       "对不起，投注金额过大！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> words = {"buy", "--issue", "2026123", "--user", "demo", "--dry-run"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    words.push_back("-");
+    const Result r = Run(words, c.bets);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(BetcliTest, BuyDryRunPrintsTheElementWithTheNeededCheckedAndThePasswordHidden) {
+  const Result r = Run({"buy", "--lottery", "33", "--issue", "2026123", "--multiple", "2", "--user",
+                        "demo&co", "--dry-run", "-"},
+                       "1|1,2,3\r\n\r\n6|4,5,6\r\nS|12\r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.out,
+      R"(<trade username="demo&amp;co" password="******" lottype="5" playtype="1" expect="2026123" ishm="0" touzhufs="0" source="1" zhushu="75" beishu="2" allmoney="300" basemoney="0" pubtime="0" onlyjoin="0" isbaodi="0" baodiNumber="0" buyNumber="75" allNumber="75" title="客户端合买代购" content="客户端合买代购" isupload="1" fileorcode="1|1,2,3;6|4,5,6;S|12" bonuspush="0" royaltyrate="0" minzhushu="1" qjzhushu="1" isadd="0" iszh="0" beishuArray="" autoCancel="0" cancelMoney="0" />)"
+      "\n");
+  EXPECT_EQ(r.err, "");
+
+  // The chase column: the rows' total, its multiples and the stop amount of
+  // the chase dialog (1000 yuan for a slow lottery other than 33 and 52).
+  const Result chase = Run({"buy", "--lottery", "23529", "--issue", "2026100", "--append",
+                            "--chase-multiples", "1,2,4", "--user", "demo", "--dry-run", "-"},
+                           "01 02 03 04 05+01 02\n");
+  EXPECT_EQ(chase.status, 0) << chase.err;
+  EXPECT_NE(chase.out.find(R"( zhushu="1" beishu="7" allmoney="21" basemoney="3" )"),
+            std::string::npos)
+      << chase.out;
+  EXPECT_NE(chase.out.find(
+                R"( isadd="1" iszh="1" beishuArray="1,2,4" autoCancel="0" cancelMoney="1000" />)"),
+            std::string::npos)
+      << chase.out;
+}
+
+TEST_F(BetcliTest, BuyRefusesAPasswordFileOthersCanRead) {
+  const std::string pw = (dir_ / "pw").string(), key = (dir_ / "key").string();
+  Write(pw, "pA55-word\n");
+  Write(key, "k3Y-for-tests_23bytes!!\n");
+  fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(pw, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  const Result r =
+      Run({"buy", "--lottery", "33", "--issue", "2026123", "--user", "demo", "--password-file", pw,
+           "--url", "http://127.0.0.1:9/client/rbc.svc", "--key-file", key, "-"},
+          "1|1,2,3\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("chmod 600 " + pw), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("pA55"), std::string::npos) << r.err;
+}
+
+// A service that takes the request and never answers: the outcome is unknown
+// (exit 3, the text on standard error) and the purchase is sent once only.
+TEST_F(BetcliTest, BuyWithoutAnAnswerIsUnknownAndNeverSentAgain) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 16), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/client/rbc.svc";
+  const std::string pw = (dir_ / "pw").string(), key = (dir_ / "key").string();
+  Write(pw, "pA55-word\n");
+  Write(key, "k3Y-for-tests_23bytes!!\n");
+  fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(pw, fs::perms::owner_read | fs::perms::owner_write);
+
+  const Result r =
+      Run({"buy", "--lottery", "33", "--issue", "2026123", "--user", "demo", "--password-file", pw,
+           "--url", url, "--key-file", key, "--deadline", "0.5", "-"},
+          "1|1,2,3\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(kUnknownOutcome), std::string::npos) << r.err;
+  // Every connection betcli made waits in the backlog: exactly one.
+  fcntl(listener, F_SETFL, O_NONBLOCK);
+  int connections = 0;
+  for (int fd; (fd = accept(listener, nullptr, nullptr)) >= 0; ++connections) close(fd);
+  EXPECT_EQ(connections, 1);
+  close(listener);
+}
+
+#ifdef BETSVC_PATH
+// betcli buy against a betsvc of the test's own, with the demonstration data.
+class BetcliBuyTest : public BetcliTest {
+ protected:
+  void SetUp() override {
+    BetcliTest::SetUp();
+    key_ = (dir_ / "key").string();
+    std::string keyText;
+    for (int i = 0; i < 23; ++i) keyText += static_cast<char>('A' + std::rand() % 26);
+    Write(key_, keyText);
+    fs::permissions(key_, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string db = (dir_ / "svc.db").string();
+    const std::string seeded = Spawn({"seed-demo", "--db", db}, dir_ / "seed.out", true);
+    const size_t at = seeded.find("demo password: ");
+    ASSERT_NE(at, std::string::npos) << seeded;
+    password_ = seeded.substr(at + 15, seeded.find('\n', at) - at - 15);
+    pw_ = (dir_ / "pw").string();
+    Write(pw_, password_ + "\n");
+    fs::permissions(pw_, fs::perms::owner_read | fs::perms::owner_write);
+    Spawn({"serve", "--listen", "127.0.0.1:0", "--db", db, "--key-file", key_, "--quiet"},
+          dir_ / "serve.out", false);
+    // The address is the first line the service writes.
+    for (int i = 0; i < 600 && url_.empty(); ++i) {
+      const std::string out = Read(dir_ / "serve.out");
+      if (out.find('\n') != std::string::npos) {
+        url_ = out.substr(0, out.find('\n')) + "/client/rbc.svc";
+      } else {
+        usleep(50000);
+      }
+    }
+    ASSERT_EQ(url_.rfind("http://127.0.0.1:", 0), 0u) << url_;
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    BetcliTest::TearDown();
+  }
+
+  // Runs betsvc with its standard output into a file; waits when asked.
+  std::string Spawn(const std::vector<std::string>& words, const fs::path& out, bool wait) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args{BETSVC_PATH};
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, BETSVC_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    if (!wait) {
+      server_ = pid;
+      return {};
+    }
+    waitpid(pid, nullptr, 0);
+    return Read(out);
+  }
+
+  // The words every purchase here ends with.
+  std::vector<std::string> Buy(std::vector<std::string> words) {
+    words.insert(words.begin(), "buy");
+    for (const std::string& w :
+         {std::string("--user"), std::string("demo"), std::string("--password-file"), pw_,
+          std::string("--url"), url_, std::string("--key-file"), key_, std::string("-")})
+      words.push_back(w);
+    return words;
+  }
+
+  // One command through betcli send; the answer document.
+  std::string Answer(const std::string& code, const std::string& body) {
+    const Result r =
+        Run({"send", "--url", url_, "--key-file", key_, "--route", "plain", code, body});
+    std::istringstream lines(r.out);
+    std::string line;
+    for (int i = 0; i < 5 && std::getline(lines, line);) ++i;
+    return line;
+  }
+
+  // The balance in fen, as command 8224 reads it.
+  int64_t BalanceFen() {
+    const std::string answer =
+        Answer("8224", "<user username=\"demo\" password=\"" + password_ + "\" />");
+    const std::string mark = "money=\"￥";
+    const size_t at = answer.find(mark);
+    EXPECT_NE(at, std::string::npos) << answer;
+    if (at == std::string::npos) return -1;
+    std::string digits;
+    for (size_t i = at + mark.size(); i < answer.size() && answer[i] != '"'; ++i)
+      if (std::isdigit(static_cast<unsigned char>(answer[i]))) digits += answer[i];
+    return std::stoll(digits);  // two decimals
+  }
+
+  // The issues on sale and after, as the service lists them.
+  std::vector<std::string> Issues(int serviceNo) {
+    const std::string answer =
+        Answer("8201", "<trade lottype=\"" + std::to_string(serviceNo) + "\" gettype=\"3\" />");
+    std::vector<std::string> out;
+    for (size_t at = 0; (at = answer.find("expect=\"", at)) != std::string::npos;) {
+      at += 8;
+      out.push_back(answer.substr(at, answer.find('"', at) - at));
+    }
+    return out;
+  }
+
+  std::string key_, pw_, password_, url_;
+  pid_t server_ = 0;
+};
+
+TEST_F(BetcliBuyTest, EveryPurchaseTakesExactlyItsAmount) {
+  const std::vector<std::string> p3 = Issues(5), dlc = Issues(23), slt = Issues(17);
+  ASSERT_GE(p3.size(), 1u);
+  ASSERT_GE(dlc.size(), 3u);
+  ASSERT_GE(slt.size(), 1u);
+  struct Case {
+    const char* why;
+    std::vector<std::string> words;
+    std::string bets;
+    int64_t yuan;
+  };
+  const Case cases[] = {
+      {"a purchase: 2 bets × 2 yuan × multiple 2",
+       {"--lottery", "33", "--issue", p3[0], "--multiple", "2"},
+       "1|1,2,3\n6|4,5,6\n",
+       8},
+      {"three quick issues: 1 bet × 2 yuan × multiple 2 × 3 issues",
+       {"--lottery", "23009", "--issue", dlc[0] + ";" + dlc[1] + ";" + dlc[2], "--multiple", "2"},
+       "R5|01 02 03 04 05\n",
+       12},
+      {"a chase of five issues doubling: 2 yuan × (1 + 2 + 4 + 8 + 16)",
+       {"--lottery", "33", "--issue", p3[0], "--chase-multiples", "1,2,4,8,16"},
+       "1|1,2,3\n",
+       62},
+      {"追加投注: 2 bets at 3 yuan",
+       {"--lottery", "23529", "--issue", slt[0], "--append"},
+       "01 02 03 04 05+01 02\n01 02 03 04 06+01 02\n",
+       6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const int64_t before = BalanceFen();
+    const Result r = Run(Buy(c.words), c.bets);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find_first_not_of("0123456789\n"), std::string::npos) << r.out;
+    EXPECT_EQ(before - BalanceFen(), c.yuan * 100);
+  }
+}
+
+TEST_F(BetcliBuyTest, TheServicesRefusalIsExitOneWithItsMessage) {
+  const int64_t before = BalanceFen();
+  const Result r = Run(Buy({"--lottery", "33", "--issue", "2000001"}), "1|1,2,3\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("不在销售期内"), std::string::npos) << r.err;
+  EXPECT_EQ(BalanceFen(), before);
+}
+#endif  // BETSVC_PATH
+#endif  // BETCLI_HAS_SEND
 
 }  // namespace
