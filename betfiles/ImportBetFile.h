@@ -15,7 +15,9 @@ namespace betfiles {
 // The entries to append, in file order (money = bets × 2); empty when the file
 // does not exist or the import was cancelled (a cancelled import adds nothing).
 // `prefix` is the entry frame's current play prefix ("|" is appended when it
-// does not end in one); `filterIndex` is the file dialog's 1-based filter.
+// does not end in one; an empty prefix stays empty); `filterIndex` is the
+// file dialog's 1-based filter. Labels ("[12]") of the writing tool are taken
+// off; progress runs over reading and rewriting; a cancel returns nothing.
 TArrChip ImportBetFile(const TLotInfoSet& info, const std::string& fileName, int filterIndex,
                        const std::string& prefix, const TImportControl& control = {});
 

@@ -51,9 +51,11 @@ struct TChipAddResult {
 // Adds the lines of `text` (separated by line breaks) to `list` by the bet-list
 // rules: 13001's "F2" limit, the single-bet expansion of 12, 16 and 18, the
 // count of every line, the "F" lines of one bet, the fixed-prize check of the
-// quick lotteries and of 33 and 52, and 19's never-mixed bankers. An empty
-// text adds nothing and gives kEmptySelection. `bonus` is the options file's
-// prize source (MaxPrizeOfBets).
+// quick lotteries and of 33 and 52, and 19's never-mixed bankers (an entry's
+// kind is read from its text). Blank lines are skipped; a text without any
+// line adds nothing and gives kEmptySelection. A line whose bets or price do
+// not fit the entry's 32-bit members gives kAmountTooLarge. `bonus` is the
+// options file's prize source (MaxPrizeOfBets).
 TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_view text,
                           const TLotBuyBase::TBonusSetting& bonus = {});
 

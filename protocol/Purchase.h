@@ -37,8 +37,11 @@ struct TChaseValues {
 
 // The `trade` element of command 8101, attributes in their fixed order, every
 // text escaped by the body builder (FieldValueError for a value that cannot
-// be sent). `append` is the main window's 追加投注 option; `chase` is used by
-// the Chase form only. lottype and playtype come from the lottery table.
+// be sent). `append` is the main window's 追加投注 option, counted only for a
+// lottery that has it (kLotAppend); `chase` is used by the Chase form only.
+// lottype and playtype come from the lottery table. A chase whose total or
+// summed multiples do not fit 32 bits throws ProtocolError with
+// chiptext::kAmountTooLarge: refused, never sent wrapped.
 std::string PurchaseBody(TPurchaseForm form, const TLotBuyInfo& buy, std::string_view username,
                          std::string_view password, bool append,
                          const TChaseValues& chase = {});
@@ -84,7 +87,9 @@ struct TPurchaseOutcome {
   std::string message;   // Refused: the service's text; Unknown: kUnknownOutcome
 };
 // The outcome of a purchase text (PurchaseAnswerText, "P" + scheme number on
-// success); the chase form first drops the first double quote.
+// success); the chase form first drops the first double quote. Bought only
+// for "P" followed by digits; "P" alone (an answer with neither an error nor
+// a plan) is Unknown; any other text is the service's refusal.
 TPurchaseOutcome PurchaseOutcomeOf(std::string_view purchaseText, bool chase);
 
 }  // namespace protocol
