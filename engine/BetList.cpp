@@ -43,6 +43,26 @@ int64_t AddSat(int64_t a, int64_t b) {
   return r;
 }
 
+// The single bets of pool lines: score and half/full lines by their "/"
+// options, the others by the digit positions; the bound holds for all lines
+// together.
+bool PoolSingles(const std::vector<std::string>& lines, std::vector<std::string>& out,
+                 std::string& error) {
+  const TSplitLimit limit(kFootballSplitLimit);
+  int64_t bytes = 0;
+  for (const std::string& line : lines) {
+    const size_t before = out.size();
+    const TSplitLimit left(limit.lines - static_cast<int64_t>(before), limit.bytes - bytes);
+    const std::string_view code = TLotFuncBase::SplitPlayView(line).code;
+    const bool pairs = TStrFunc::SameCode(code, "BF") || TStrFunc::SameCode(code, "BQ");
+    const bool ok = pairs ? ExpandScorePools({line}, out, true, left, &error)
+                          : TSzcLotFunc::SplitToSingles(line, out, true, left, &error);
+    if (!ok) return false;
+    for (size_t i = before; i < out.size(); ++i) bytes += static_cast<int64_t>(out[i].size()) + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_view text,
@@ -62,10 +82,10 @@ TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_v
     return result;
   }
   // The goal and half/full pools are bought as single bets.
-  if (lottery == kLotJqc || lottery == kLotBqc || lottery == kLotJq4) {
+  if (HasLotFlag(lottery, kLotSlashOptions)) {
     std::vector<std::string> singles;
     std::string error;
-    if (!ExpandScorePools(lines, singles, true, kFootballSplitLimit, &error)) {
+    if (!PoolSingles(lines, singles, error)) {
       result.message = error;
       return result;
     }

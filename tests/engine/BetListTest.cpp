@@ -106,6 +106,16 @@ TEST(BetListAdd, SelectionsBecomeEntriesByTheRules) {
        "BQ|33/31,11,10,01,00,33",
        {"3,3,1,1,1,0,0,1,0,0,3,3", "3,1,1,1,1,0,0,1,0,0,3,3"},
        ""},
+      {"plain multi-bets of 16 too",
+       Lottery(kLotBqc, 0, 12),
+       "3,10,1,1,1,0,0,1,0,0,3,3",
+       {"311110010033", "301110010033"},
+       ""},
+      {"the 14-match pool keeps its multi-bets",
+       Lottery(kLotSfc, 0, 14),
+       "3,10,1,3,1,0,3,1,0,3,1,0,3,1",
+       {"3,10,1,3,1,0,3,1,0,3,1,0,3,1"},
+       ""},
   };
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.why);
