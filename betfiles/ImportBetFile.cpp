@@ -141,6 +141,9 @@ TArrChip ImportBetFile(const TLotInfoSet& info, const std::string& fileName, int
   const std::uint64_t lineCount = singles.size() + multiples.size();
   std::uint64_t done = 0;
   TArrChip out;
+  // One allocation for every entry the file can give: a growing list would
+  // hold its old and its new storage at once.
+  out.reserve(static_cast<size_t>(lineCount));
   std::string line;
   auto take = [&](std::string_view read, bool multiple) {
     line.assign(WithoutLabel(read));
@@ -174,6 +177,7 @@ TArrChip ImportBetFile(const TLotInfoSet& info, const std::string& fileName, int
     if (!step()) return {};
     take(read, false);
   }
+  singles.Release();
   for (std::string_view read : multiples) {
     if (!step()) return {};
     take(read, true);
