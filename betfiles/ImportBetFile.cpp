@@ -5,8 +5,10 @@
 #include <limits>
 #include <string_view>
 
+#include "betfiles/FamilyReading.h"
 #include "betfiles/LineSource.h"
 #include "betfiles/LoadBetFile.h"
+#include "betfiles/TBetList.h"
 #include "betfiles/TResultFormat.h"
 #include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
@@ -102,87 +104,121 @@ class TImportRewriter {
   std::string prefix_;
 };
 
+// Takes every line as the reader hands it over and keeps the entries in the
+// order of the final lists: the singles (parts 0 and 1), then the multi-bets
+// (parts 0 and 1).
+class TImportSink : public TPartSink {
+ public:
+  TImportSink(const TLotInfoSet& info, const std::string& prefix)
+      : info_(info),
+        rewriter_(info, prefix),
+        hashIsBlank_(HasLotFlag(info.id, kLotHashIsBlank)),
+        nineOfFourteen_(OwnRulesOf(info.id) == TLotRules::kNineOfFourteen),
+        // Two-zone multi-bets are marked by the first of them, which may come
+        // after others: they wait as text until the file is read.
+        deferMultiples_(BetFileFamily(info.id, info.kind) == TBetFileFamily::PickNumber &&
+                        info.picks2 >= 1 && info.picks > 0) {}
+
+  void Put(bool multiple, int part, std::string_view read) override {
+    if (multiple && deferMultiples_) {
+      rawMultiples_[part].push_back(read);
+      return;
+    }
+    Take(read, false, entries_[(multiple ? 2 : 0) + part]);
+  }
+
+  TArrChip Finish() {
+    if (deferMultiples_) {
+      // Two-zone multi-bets written without "+": the number after the first
+      // zone's last one begins the second zone.
+      const TBetList& first = rawMultiples_[0].empty() ? rawMultiples_[1] : rawMultiples_[0];
+      const bool mark =
+          !first.empty() && WithoutLabel(first[0]).find('+', 1) == std::string_view::npos;
+      for (int part = 0; part < 2; ++part) {
+        for (std::string_view read : rawMultiples_[part]) Take(read, mark, entries_[2 + part]);
+        rawMultiples_[part].Release();
+      }
+    }
+    // Most files fill one part: it becomes the list as it is. Otherwise the
+    // others join the largest, which grows once to the whole size.
+    size_t largest = 0, total = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      total += entries_[i].size();
+      if (entries_[i].size() > entries_[largest].size()) largest = i;
+    }
+    TArrChip out = std::move(entries_[largest]);
+    if (out.size() == total) return out;
+    out.reserve(total);
+    auto moved = [](TArrChip& from) {
+      return std::pair(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    };
+    size_t at = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      if (i == largest) {
+        at = out.size();
+        continue;
+      }
+      auto [first, last] = moved(entries_[i]);
+      if (i < largest) {
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), first, last);
+        at += entries_[i].size();
+      } else {
+        out.insert(out.end(), first, last);
+      }
+      TArrChip().swap(entries_[i]);
+    }
+    return out;
+  }
+
+ private:
+  void Take(std::string_view read, bool markSecondZone, TArrChip& to) {
+    line_.assign(WithoutLabel(read));
+    if (hashIsBlank_) std::replace(line_.begin(), line_.end(), '#', ' ');
+    if (markSecondZone) {
+      const size_t at = 3 * static_cast<size_t>(info_.picks) - 1;
+      if (at < line_.size()) line_[at] = '+';
+    }
+    line_.assign(TStrFunc::Trim(line_));
+    if (line_.empty() || !rewriter_.Rewrite(line_)) return;
+    const int64_t bets = TLotBuyBase::CountBets(line_, info_);
+    // An entry keeps its bets and price in 32 bits: a line beyond them is
+    // dropped rather than priced wrongly.
+    if (bets <= 0 || bets > std::numeric_limits<int32_t>::max() / 2) return;
+    TChipRec rec;
+    rec.betText = line_;
+    rec.betCount = static_cast<int32_t>(bets);
+    rec.money = static_cast<int32_t>(bets * 2);
+    rec.noBanker = nineOfFourteen_ && line_.find('$') == std::string::npos;
+    to.push_back(std::move(rec));
+  }
+
+  const TLotInfoSet& info_;
+  const TImportRewriter rewriter_;
+  const bool hashIsBlank_, nineOfFourteen_, deferMultiples_;
+  TBetList rawMultiples_[2];
+  TArrChip entries_[4];  // singles 0 and 1, multi-bets 0 and 1
+  std::string line_;
+};
+
 }  // namespace
 
 TArrChip ImportBetFile(const TLotInfoSet& info, const std::string& fileName, int filterIndex,
                        const std::string& prefix, const TImportControl& control) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) return {};
-  // Reading and rewriting each take half of the progress bar.
-  TImportControl reading = control;
-  if (control.progress) {
-    reading.progress = [&control](std::uint64_t done, std::uint64_t total) {
-      control.progress(done / 2, total);
-    };
-  }
-  const TBetFileFamily family = BetFileFamily(info.id, info.kind);
-  const bool pickNumber = family == TBetFileFamily::PickNumber;
+  TFamilyFile what;
+  what.family = BetFileFamily(info.id, info.kind);
+  what.filterIndex = filterIndex;
+  what.lotteryType = info.id;
+  what.positions = info.picks;
   // A pick-number single of more characters than one bet of both zones and
   // its separators holds several bets.
-  const size_t width =
-      pickNumber ? static_cast<size_t>(std::max(0, (info.picks + info.picks2) * 3 + 1)) : 0;
-  TBetList multiples, singles;
-  if (!TResultFormat::ReadFamilyFile(family, fileName, multiples, filterIndex, singles, info.id,
-                                     info.picks, width, reading))
-    return {};
-  if (control.Cancelled()) return {};
-
-  // Two-zone multi-bets written without "+": the number after the first
-  // zone's last one begins the second zone.
-  bool markSecondZone = false;
-  if (pickNumber && info.picks2 >= 1 && info.picks > 0 && !multiples.empty()) {
-    const std::string_view first = WithoutLabel(multiples[0]);
-    markSecondZone = first.find('+', 1) == std::string_view::npos;
-  }
-
-  const TImportRewriter rewriter(info, prefix);
-  const bool hashIsBlank = HasLotFlag(info.id, kLotHashIsBlank);
-  const bool nineOfFourteen = OwnRulesOf(info.id) == TLotRules::kNineOfFourteen;
-  const std::uint64_t lineCount = singles.size() + multiples.size();
-  std::uint64_t done = 0;
-  TArrChip out;
-  // One allocation for every entry the file can give: a growing list would
-  // hold its old and its new storage at once.
-  out.reserve(static_cast<size_t>(lineCount));
-  std::string line;
-  auto take = [&](std::string_view read, bool multiple) {
-    line.assign(WithoutLabel(read));
-    if (hashIsBlank) std::replace(line.begin(), line.end(), '#', ' ');
-    if (multiple && markSecondZone) {
-      const size_t at = 3 * static_cast<size_t>(info.picks) - 1;
-      if (at < line.size()) line[at] = '+';
-    }
-    line.assign(TStrFunc::Trim(line));
-    if (line.empty() || !rewriter.Rewrite(line)) return;
-    const int64_t bets = TLotBuyBase::CountBets(line, info);
-    // An entry keeps its bets and price in 32 bits: a line beyond them is
-    // dropped rather than priced wrongly.
-    if (bets <= 0 || bets > std::numeric_limits<int32_t>::max() / 2) return;
-    TChipRec rec;
-    rec.betText = line;
-    rec.betCount = static_cast<int32_t>(bets);
-    rec.money = static_cast<int32_t>(bets * 2);
-    rec.noBanker = nineOfFourteen && line.find('$') == std::string::npos;
-    out.push_back(std::move(rec));
-  };
-  auto step = [&]() -> bool {
-    if (control.Cancelled()) return false;
-    ++done;
-    if (control.progress && (done % 4096 == 0 || done == lineCount))
-      control.progress((lineCount + done) / 2, lineCount);
-    return true;
-  };
-  // Single bets first, then the multi-bets.
-  for (std::string_view read : singles) {
-    if (!step()) return {};
-    take(read, false);
-  }
-  singles.Release();
-  for (std::string_view read : multiples) {
-    if (!step()) return {};
-    take(read, true);
-  }
-  return out;
+  if (what.family == TBetFileFamily::PickNumber)
+    what.singleLimit = static_cast<size_t>(std::max(0, (info.picks + info.picks2) * 3 + 1));
+  TImportSink sink(info, prefix);
+  if (!ReadFamily(what, fileName, sink, control)) return {};
+  if (control.Cancelled()) return {};  // a cancelled import adds nothing
+  return sink.Finish();
 }
 
 }  // namespace betfiles

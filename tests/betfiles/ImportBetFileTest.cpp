@@ -96,6 +96,16 @@ TEST(ImportBetFile, SingleBetsComeBeforeMultiBets) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1].betCount, 32);
   EXPECT_EQ(list[1].money, 64);
+
+  // More multi-bets than singles: the singles still lead, the order of each
+  // kind is kept.
+  const TArrChip more = ImportBetFile(
+      Lottery(10401),
+      GbkFile(dir,
+              {"(12)(34)(56)(78)(90)", "12345", "(12)(34)(56)(78)(91)", "(12)(34)(56)(78)(92)"}),
+      1, "5D");
+  EXPECT_EQ(Texts(more), (std::vector<std::string>{"5D|1,2,3,4,5", "5D|12,34,56,78,90",
+                                                   "5D|12,34,56,78,91", "5D|12,34,56,78,92"}));
 }
 
 TEST(ImportBetFile, TwoZoneMultiBetsWithoutPlusAreCutAfterTheFirstZone) {
