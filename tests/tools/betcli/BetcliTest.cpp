@@ -444,6 +444,11 @@ TEST_F(BetcliTest, BuyRefusesBeforeSending) {
        {"--lottery", "41", "--chase-multiples", "1,2"},
        kOdds + "\n",
        "offers no chase"},
+      {"nine-of-fourteen banker and plain bets: the window would empty the list; a file's "
+       "bets are never dropped unasked",
+       {"--lottery", "19"},
+       "3,1,0,3,1,0,3,1,0,#,#,#,#,#\n3,#,#,#,#,#,#,#,#,#,#,#,#,#$#,1,0,3,1,0,3,1,0,#,#,#,#,#\n",
+       "banker bets and plain bets cannot be bought together"},
       {"a total beyond the purchase record",
        {"--lottery", "33", "--multiple", "2000000000"},
        "1|1,2,3\n",
