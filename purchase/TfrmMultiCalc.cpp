@@ -103,7 +103,6 @@ void TfrmMultiCalc::BuildLayout() {
     radLevel_[i] = new QRadioButton(pnlChipType_);
     radLevel_[i]->setObjectName(kLevelRadios[i]);
     levelRow->addWidget(radLevel_[i]);
-    connect(radLevel_[i], &QRadioButton::toggled, this, [this] { LevelChanged(); });
   }
   levelRow->addStretch();
   radLevel_[0]->setChecked(true);
@@ -127,6 +126,8 @@ void TfrmMultiCalc::BuildLayout() {
     grid->addWidget(new QLabel(U("元"), pnlLevel_[i]), 2, 2);
     inputs->addWidget(pnlLevel_[i]);
   }
+  for (QRadioButton* r : radLevel_)
+    connect(r, &QRadioButton::toggled, this, [this] { LevelChanged(); });
 
   auto* yieldBox = new QGroupBox(U("预期收益："), this);
   auto* yieldGrid = new QGridLayout(yieldBox);

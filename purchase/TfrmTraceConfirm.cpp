@@ -96,7 +96,11 @@ TfrmTraceConfirm::TfrmTraceConfirm(IBuySource* source, const protocol::TLotBuyIn
   UpdateEnabled();
 }
 
-TfrmTraceConfirm::~TfrmTraceConfirm() = default;
+TfrmTraceConfirm::~TfrmTraceConfirm() {
+  // Hiding the dialog takes the focus from the count box, which would refresh
+  // the rows of a dialog already half gone.
+  disconnect(edtTraceCount_, nullptr, this, nullptr);
+}
 
 void TfrmTraceConfirm::BuildLayout() {
   auto* title = new QLabel(U(kTitle), this);

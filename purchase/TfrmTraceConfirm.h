@@ -70,8 +70,11 @@ class TfrmTraceConfirm : public QDialog {
   // No request is out any more.
   void Idle();
 
- protected:
+ public slots:
+  // Cancel and Escape; refused while the chase is on its way.
   void reject() override;
+
+ protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:

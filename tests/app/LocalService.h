@@ -42,8 +42,8 @@ struct LocalService {
     password = m.captured(1);
 
     server.setProgram(betsvc);
-    server.setArguments({"serve", "--listen", "127.0.0.1:0", "--db", dir.filePath("svc.db"),
-                         "--key-file", KeyPath(), "--quiet"} +
+    server.setArguments(QStringList{"serve", "--listen", "127.0.0.1:0", "--db",
+                                    dir.filePath("svc.db"), "--key-file", KeyPath(), "--quiet"} +
                         serveWords);
     server.start();
     if (!server.waitForStarted(30000)) return "betsvc did not start";

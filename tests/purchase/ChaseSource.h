@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "app/CommandChannel.h"
 #include "app/TDmLot.h"
@@ -62,6 +64,7 @@ class ChannelTap : public app::ICommandChannel {
     Pass,      // forwarded, answered
     CutReply,  // forwarded, but the answer is lost on its way back
     Busy,      // no connection free: nothing leaves the client
+    Hold,      // forwarded; the answer waits for Release()
   };
   struct Sent {
     QString code, body;
@@ -77,6 +80,14 @@ class ChannelTap : public app::ICommandChannel {
       if (s.code == code) out << s;
     return out;
   }
+  // Answers held back arrive now; true when there was one.
+  bool Release() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (auto& f : held) f();
+    return !held.empty();
+  }
+  bool Holding() const { return !held_.empty(); }
   void Clear() {
     std::lock_guard lock(mu_);
     sent_.clear();
@@ -100,6 +111,15 @@ class ChannelTap : public app::ICommandChannel {
       return;
     }
     Record(code, body);
+    if (mode == Mode::Hold) {
+      inner_->PostAsync(
+          code, body, tag,
+          [this, handler](const app::TServerReply& r) {
+            held_.push_back([handler, r] { handler(r); });
+          },
+          owner);
+      return;
+    }
     if (mode == Mode::CutReply) {
       // The service gets the request and acts on it; the client hears of a
       // transport failure, as when the answer is cut off or comes too late.
@@ -132,4 +152,5 @@ class ChannelTap : public app::ICommandChannel {
   QHash<QString, Mode> modes_;
   mutable std::mutex mu_;
   QList<Sent> sent_;
+  std::vector<std::function<void()>> held_;
 };

@@ -101,6 +101,7 @@ class ChaseTest : public QObject {
     if (!tap_) return;
     tap_->Clear();
     tap_->SetMode("8101", ChannelTap::Mode::Pass);
+    tap_->Release();
     platform::TClock::Instance().UseSystemTime();
     source_->balance = BalanceNow();
   }
@@ -217,10 +218,11 @@ class ChaseTest : public QObject {
       auto dlg = Open(Ssq());
       SetCount(*dlg, 4);
       auto* view = dlg->findChild<app::TYanListView*>("lvwChip");
+      view->selectionModel()->setCurrentIndex(view->model()->index(2, 1),
+                                              QItemSelectionModel::NoUpdate);
       view->selectionModel()->select(
           QItemSelection(view->model()->index(1, 0), view->model()->index(2, 7)),
           QItemSelectionModel::Select);
-      view->setCurrentIndex(view->model()->index(2, 1));
       QVERIFY(dlg->findChild<QPushButton*>("btnChangeMulti")->isEnabled());
       app::TInputHook input;
       input.QueueAnswer(c.typed);
@@ -389,6 +391,32 @@ class ChaseTest : public QObject {
     QCOMPARE(dlg->ResultCode(), 0);
     QCOMPARE(before - BalanceNow(), int64_t(2 + 2) * 10000);
     QCOMPARE(ChaseCount(), chasesBefore + 1);
+  }
+
+  // While the chase is on its way the dialog cannot be closed nor the chase
+  // sent a second time; its answer then closes the dialog as bought.
+  void theDialogWaitsForItsChase() {
+    auto dlg = Open(Ssq());
+    SetCount(*dlg, 2);
+    tap_->SetMode("8101", ChannelTap::Mode::Hold);
+    platform::TMessageBoxHook boxes;
+    boxes.QueueAnswer(TMsgAnswer::Yes);
+    boxes.QueueAnswer(TMsgAnswer::Yes);
+    dlg->btnOKClick();
+    QTRY_VERIFY_WITH_TIMEOUT(tap_->Holding(), 20000);
+    QVERIFY(dlg->Busy());
+    QVERIFY(!dlg->findChild<QPushButton*>("btnOK")->isEnabled());
+    QVERIFY(!dlg->findChild<QPushButton*>("btnCancel")->isEnabled());
+    dlg->reject();
+    dlg->close();
+    QVERIFY(dlg->isVisible());
+    dlg->btnOKClick();
+    QCOMPARE(tap_->SentOf("8101").size(), 1);
+    QVERIFY(tap_->Release());
+    WaitIdle(*dlg);
+    QCOMPARE(dlg->ResultCode(), 99);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(tap_->SentOf("8101").size(), 1);
   }
 
   // A busy pool sent nothing: the customer hears so and may submit again.
