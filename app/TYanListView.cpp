@@ -13,6 +13,7 @@ void TYanListModel::SetColumns(const QStringList& headers) {
   headers_ = headers;
   kinds_.assign(headers.size(), TSortKind::Text);
   colours_.assign(headers.size(), QColor());
+  alignments_.assign(headers.size(), Qt::AlignLeft | Qt::AlignVCenter);
   for (Row& r : rows_) r.cells.resize(headers.size());
   sortColumn_ = -1;
   endResetModel();
@@ -28,6 +29,10 @@ TSortKind TYanListModel::ColumnKind(int column) const {
 
 void TYanListModel::SetColumnColour(int column, const QColor& colour) {
   if (column >= 0 && column < int(colours_.size())) colours_[column] = colour;
+}
+
+void TYanListModel::SetColumnAlignment(int column, Qt::Alignment alignment) {
+  if (column >= 0 && column < int(alignments_.size())) alignments_[column] = alignment;
 }
 
 void TYanListModel::SetRows(const std::vector<QStringList>& rows) {
@@ -131,6 +136,8 @@ QVariant TYanListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && index.column() < int(colours_.size()) &&
       colours_[index.column()].isValid())
     return QBrush(colours_[index.column()]);
+  if (role == Qt::TextAlignmentRole && index.column() < int(alignments_.size()))
+    return QVariant(alignments_[index.column()]);
   if (role == Qt::UserRole) return rows_[index.row()].data;
   return {};
 }

@@ -27,6 +27,8 @@ class TYanListModel : public QAbstractTableModel {
   TSortKind ColumnKind(int column) const;
   // Font colour of a column's cells (invalid: the view's own).
   void SetColumnColour(int column, const QColor& colour);
+  // Alignment of a column's cells (numbers read best on the right).
+  void SetColumnAlignment(int column, Qt::Alignment alignment);
 
   // Replaces every row; row i gets data value i. The current sort is kept.
   void SetRows(const std::vector<QStringList>& rows);
@@ -61,6 +63,7 @@ class TYanListModel : public QAbstractTableModel {
   QStringList headers_;
   std::vector<TSortKind> kinds_;
   std::vector<QColor> colours_;
+  std::vector<Qt::Alignment> alignments_;
   std::vector<Row> rows_;
   qint64 nextSeq_ = 0;
   int sortColumn_ = -1;

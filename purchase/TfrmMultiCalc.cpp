@@ -210,6 +210,7 @@ void TfrmMultiCalc::BuildLayout() {
   SG_->setHorizontalHeaderLabels({"", U("期数"), U("投入倍数"), U("本期投入"), U("累计投入"),
                                   U("本期收益"), U("累计收益"), U("收益率")});
   SG_->verticalHeader()->hide();
+  SG_->verticalHeader()->setDefaultSectionSize(SG_->fontMetrics().height() + 8);
   SG_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SG_->setSelectionBehavior(QAbstractItemView::SelectRows);
   SG_->setColumnWidth(0, 12);

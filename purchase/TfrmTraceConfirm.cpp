@@ -140,6 +140,7 @@ void TfrmTraceConfirm::BuildLayout() {
   model->SetColumnKind(1, app::TSortKind::Text);
   for (int c = 2; c <= 6; ++c) model->SetColumnKind(c, app::TSortKind::Whole);
   model->SetColumnKind(7, app::TSortKind::Decimal);
+  for (int c = 2; c <= 7; ++c) model->SetColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   model->SetColumnColour(2, QColor(0xCC, 0x00, 0x00));
   lvwChip_->setColumnHidden(0, true);
   lvwChip_->header()->resizeSection(1, 110);
