@@ -38,6 +38,11 @@ class TfrmTraceConfirm : public QDialog {
   Q_OBJECT
 
  public:
+  // What is taken from the account per yuan of the order.
+  static constexpr double kPayFactor = 1.0;
+  static constexpr int kMaxTraceCount = 300;
+  static constexpr int kMaxMultiple = 5000;
+
   // Result codes: 0 cancelled, 1 balance too low, 2 top-up wanted, 99 bought.
   static int Execute(IBuySource* source, const protocol::TLotBuyInfo& buy, bool append);
 
@@ -80,6 +85,7 @@ class TfrmTraceConfirm : public QDialog {
  private:
   using THandler = std::function<void(const app::TServerReply&)>;
 
+  // The controls, their layout and their events (TfrmTraceConfirmView.cpp).
   void BuildLayout();
   void Post(const QString& code, const std::string& body, THandler then);
   void BeginBusy();

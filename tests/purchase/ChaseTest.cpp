@@ -419,6 +419,22 @@ class ChaseTest : public QObject {
     QCOMPARE(tap_->SentOf("8101").size(), 1);
   }
 
+  // An issue list that cannot be had: the customer hears why, no rows are
+  // built, and the submit stops at the count.
+  void noIssueListNoChase() {
+    tap_->SetMode("8201", ChannelTap::Mode::Busy);
+    platform::TMessageBoxHook boxes;
+    auto dlg = Open(Ssq());
+    tap_->SetMode("8201", ChannelTap::Mode::Pass);
+    QCOMPARE(boxes.LastText(), QString::fromUtf8(protocol::kPoolBusyText));
+    QVERIFY(dlg->Candidates().isEmpty());
+    QVERIFY(dlg->Rows().empty());
+    dlg->btnOKClick();
+    WaitIdle(*dlg);
+    QCOMPARE(boxes.LastText(), U("对不起，追号期数不能少于 2 期！"));
+    QVERIFY(tap_->SentOf("8101").isEmpty());
+  }
+
   // A busy pool sent nothing: the customer hears so and may submit again.
   void aBusyPoolIsNoUnknownOutcome() {
     auto dlg = Open(Ssq());
