@@ -174,7 +174,7 @@ void TfrmTraceConfirm::LoadCandidates() {
   const std::string svc = ServiceNo(lottery).toStdString();
   if (!HasLotFlag(lottery, kLotChaseToYearEnd)) {
     Post("8201", protocol::commands::OpenIssuesByType(svc, 3), [this](const app::TServerReply& r) {
-      if (!r.Answer()) platform::ShowWarning(FailureText(r), this);
+      if (!r.success) platform::ShowWarning(FailureText(r), this);
       SetCandidates(ListedCandidates(buy_.lottery, r.Answer()));
     });
     return;
@@ -185,7 +185,7 @@ void TfrmTraceConfirm::LoadCandidates() {
          const int32_t n =
              IssueOnSale(buy_.lottery, r.Answer(), platform::TClock::Instance().ServiceNow());
          if (n == kNoIssueOnSale) {
-           if (!r.Answer()) platform::ShowWarning(FailureText(r), this);
+           if (!r.success) platform::ShowWarning(FailureText(r), this);
            SetCandidates({});
            return;
          }
@@ -195,6 +195,8 @@ void TfrmTraceConfirm::LoadCandidates() {
          if (year < 2000) year = platform::TClock::Instance().ServiceNow().date().year();
          Post("8231", protocol::commands::IssuesOfYear(ServiceNo(buy_.lottery).toInt(), year),
               [this, n](const app::TServerReply& r2) {
+                // Without the year's list the chase can start from the issue on sale only.
+                if (!r2.success) platform::ShowWarning(FailureText(r2), this);
                 SetCandidates(
                     YearCandidates(buy_.lottery, n, LastIssueOfYear(buy_.lottery, r2.Answer())));
               });
@@ -250,7 +252,7 @@ void TfrmTraceConfirm::RefreshSchedule() {
     const std::string to = t.addDays(7).toString("yyyy-MM-dd HH:mm:ss").toStdString();
     Post("8231", protocol::commands::IssuesInWindow(ServiceNo(buy_.lottery).toInt(), from, to),
          [this](const app::TServerReply& r2) {
-           if (!r2.Answer()) platform::ShowWarning(FailureText(r2), this);
+           if (!r2.success) platform::ShowWarning(FailureText(r2), this);
            schedule_ = ScheduleOf(r2.Answer());
            const int m = edtChipMul_->value();
            int s = int(schedule_.indexOf(cbxIssue_->currentText()));
