@@ -100,7 +100,17 @@ void TfrmTraceConfirm::BeginBusy() {
 void TfrmTraceConfirm::EndBusy() {
   if (busy_ > 0 && --busy_ == 0) cursor_.reset();
   UpdateEnabled();
-  if (busy_ == 0) emit Idle();
+  if (busy_ != 0) return;
+  if (submitWhenIdle_) {
+    submitWhenIdle_ = false;
+    try {
+      btnOKClick();
+    } catch (const std::exception& e) {
+      platform::ShowError(QString::fromUtf8(e.what()), this);
+    }
+    if (busy_ != 0) return;
+  }
+  emit Idle();
 }
 
 void TfrmTraceConfirm::Post(const QString& code, const std::string& body, THandler then) {
@@ -147,7 +157,8 @@ void TfrmTraceConfirm::UpdateEnabled() {
     w->setEnabled(idle && !sending_);
   btnChangeMulti_->setEnabled(idle && !sending_ && !lvwChip_->SelectedData().empty());
   // A chase whose answer never came is never sent again from this dialog.
-  btnOK_->setEnabled(idle && !sending_ && !outcomeUnknown_);
+  // Submit stays pressable while the rows refresh: the press waits for them.
+  btnOK_->setEnabled(!sending_ && !outcomeUnknown_);
   btnCancel_->setEnabled(!sending_);
 }
 
@@ -155,6 +166,12 @@ void TfrmTraceConfirm::reject() {
   // The chase on its way cannot be called back: the dialog waits for its answer.
   if (sending_) return;
   QDialog::reject();
+}
+
+void TfrmTraceConfirm::done(int result) {
+  closing_ = true;
+  submitWhenIdle_ = false;
+  QDialog::done(result);
 }
 
 void TfrmTraceConfirm::closeEvent(QCloseEvent* event) {
@@ -352,6 +369,8 @@ void TfrmTraceConfirm::btnMultiCalcClick() {
 }
 
 void TfrmTraceConfirm::edtTraceCountExit() {
+  // Closing takes the focus from the box too; a closing dialog refreshes nothing.
+  if (closing_) return;
   if (edtTraceCount_->value() > kMaxTraceCount) {
     platform::ShowWarning(U(kTooManyIssues), this);
     edtTraceCount_->setValue(kMaxTraceCount);
@@ -362,7 +381,11 @@ void TfrmTraceConfirm::edtTraceCountExit() {
 // ---------------------------------------------------------------- submit
 
 void TfrmTraceConfirm::btnOKClick() {
-  if (Busy() || sending_ || outcomeUnknown_) return;
+  if (sending_ || outcomeUnknown_ || closing_) return;
+  if (Busy()) {
+    submitWhenIdle_ = true;
+    return;
+  }
   if (edtTraceCount_->value() > kMaxTraceCount) {
     edtTraceCountExit();
     return;

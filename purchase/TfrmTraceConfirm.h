@@ -78,6 +78,7 @@ class TfrmTraceConfirm : public QDialog {
  public slots:
   // Cancel and Escape; refused while the chase is on its way.
   void reject() override;
+  void done(int result) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -117,6 +118,10 @@ class TfrmTraceConfirm : public QDialog {
   int result_ = 0;
   int busy_ = 0;
   bool sending_ = false;
+  // The customer pressed submit while the rows were being refreshed (leaving
+  // the count box for the button refreshes them): the submit follows.
+  bool submitWhenIdle_ = false;
+  bool closing_ = false;
   bool outcomeUnknown_ = false;
   std::unique_ptr<platform::TBusyCursor> cursor_;
 

@@ -362,6 +362,26 @@ class ChaseTest : public QObject {
     }
   }
 
+  // Leaving the count box for the submit button refreshes a quick lottery's
+  // rows from the service: the press waits for them and then submits once.
+  void aSubmitWaitsForTheRefresh() {
+    auto dlg = Open(Buy(10401, "5D|12345", 2));
+    Spin(*dlg, "edtTraceCount")->setValue(4);
+    platform::TMessageBoxHook boxes;
+    boxes.QueueAnswer(TMsgAnswer::Yes);
+    dlg->edtTraceCountExit();
+    QVERIFY(dlg->Busy());
+    QVERIFY(dlg->findChild<QPushButton*>("btnOK")->isEnabled());
+    dlg->btnOKClick();
+    dlg->btnOKClick();
+    WaitIdle(*dlg);
+    QCOMPARE(int(dlg->Rows().size()), 4);
+    QCOMPARE(boxes.Boxes().size(), size_t(2));  // the confirmation, then the success
+    QCOMPARE(tap_->SentOf("8101").size(), 1);
+    QCOMPARE(Attr(tap_->SentOf("8101")[0].body, "beishuArray"), QString("1,1,1,1"));
+    QCOMPARE(dlg->ResultCode(), 99);
+  }
+
   // A chase whose answer never came: the warning and the label, the submit
   // disabled for good, and the service holds exactly the one chase it got.
   void anUnansweredChaseIsNeverSentAgain() {
