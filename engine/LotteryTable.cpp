@@ -26,6 +26,20 @@ constexpr TQuickBuiltIn kDlcInfo{"11选5", 1, 5, -1, 1, 11, 1170};
 constexpr TQuickBuiltIn kJlcInfo{"即乐彩", 1, 5, -1, 1, 22, 26000};
 
 constexpr uint32_t kQuickRows = kLotQuick | kLotRowForm;
+constexpr uint32_t kYearEnd = kLotChaseToYearEnd;
+
+// Typed pool results: 14 or 12 matches of 3/1/0, 8 goal counts of 0 to 3.
+constexpr TTypedPool kPool14Typed{14, "#013"};
+constexpr TTypedPool kPool12Typed{12, "#013"};
+constexpr TTypedPool kGoals8Typed{8, "#0123"};
+
+// The multiple calculator's levels.
+constexpr TMultiCalcLevels kGeneralLevels{{"等级A", "等级B", "等级C"}, {980, 320, 160}};
+constexpr TMultiCalcLevels kP3Levels{{"直选", "组三", "组六"}, {1000, 320, 160}};
+constexpr TMultiCalcLevels kThreeDigitLevels{{"直选", "组三", "组六"}, {980, 320, 160}};
+constexpr TMultiCalcLevels kSscLevels{{"三星", "二星", "一星"}, {1000, 100, 10}};
+constexpr TMultiCalcLevels kJxSscLevels{{"三星", "二星", "一星"}, {1160, 116, 11}};
+constexpr TMultiCalcLevels kSsqLevels{{"四等奖", "五等奖", "六等奖"}, {200, 10, 5}};
 
 // One row per LotteryType. sentNo is the number the client sends; recordNo and
 // recordPlays are how the service's records name the lottery. The two differ
@@ -34,17 +48,19 @@ constexpr uint32_t kQuickRows = kLotQuick | kLotRowForm;
 constexpr TLotteryRow kRows[] = {
     // ---- football pools
     {.id = kLotSfc, .sentNo = 1, .recordNo = 1, .family = F::kPools14, .rules = R::kPool,
-     .poolPositions = 14, .syndicatePage = "zchemai", .flags = kLotNoChase},
+     .poolPositions = 14, .syndicatePage = "zchemai", .flags = kLotNoChase,
+     .typedPool = &kPool14Typed},
     {.id = kLotJqc, .family = F::kGoals, .rules = R::kPool, .poolPositions = 8,
      .flags = kLotSlashOptions},
     {.id = kLotBqc, .sentNo = 11, .recordNo = 11, .family = F::kPools14, .rules = R::kPool,
      .poolPositions = 12, .syndicatePage = "bqchemai",
-     .flags = kLotHashIsBlank | kLotSlashOptions | kLotNoChase},
+     .flags = kLotHashIsBlank | kLotSlashOptions | kLotNoChase, .typedPool = &kPool12Typed},
     {.id = kLotJq4, .sentNo = 2, .recordNo = 2, .family = F::kGoals, .rules = R::kPool,
-     .poolPositions = 8, .syndicatePage = "jqhemai", .flags = kLotSlashOptions | kLotNoChase},
+     .poolPositions = 8, .syndicatePage = "jqhemai", .flags = kLotSlashOptions | kLotNoChase,
+     .typedPool = &kGoals8Typed},
     {.id = kLotR9, .sentNo = 1, .recordNo = 1, .recordPlays = {5, 6, 12}, .defaultPlayType = "5",
      .family = F::kPools14, .rules = R::kNineOfFourteen, .syndicatePage = "r9hemai",
-     .flags = kLotNoChase},
+     .flags = kLotNoChase, .typedPool = &kPool14Typed},
     // ---- football odds betting
     {.id = kLotBd, .sentNo = 25, .recordNo = 25, .drawPage = P::kOddsDraw, .family = F::kOdds,
      .rules = R::kOdds, .syndicatePage = "bdhemai", .issueForm = I::kSixDigits,
@@ -53,35 +69,38 @@ constexpr TLotteryRow kRows[] = {
      .rules = R::kNewDc, .syndicatePage = "", .issueForm = I::kMatchWeek, .flags = kLotNoChase},
     // ---- slow digit lotteries
     {.id = kLotP3, .sentNo = 5, .recordNo = 5, .issuePlayType = 1, .rules = R::kThreeDigit,
-     .prizes = Z::kThreeDigit, .flags = kLotSharedDraw | kLotCommaDigits},
+     .prizes = Z::kThreeDigit, .flags = kLotSharedDraw | kLotCommaDigits | kYearEnd,
+     .calcLevels = &kP3Levels},
     {.id = kLotP5, .sentNo = 5, .recordNo = 5, .recordPlays = {7, 8}, .defaultPlayType = "7",
-     .issuePlayType = 7, .prizes = Z::kP5, .flags = kLotSharedDraw},
+     .issuePlayType = 7, .prizes = Z::kP5, .flags = kLotSharedDraw | kYearEnd},
     {.id = kLot3D, .sentNo = 6, .recordNo = 6, .rules = R::kThreeDigit, .prizes = Z::kThreeDigit,
-     .flags = kLotCommaDigits},
-    {.id = kLotQxc, .sentNo = 4, .recordNo = 4},
+     .flags = kLotCommaDigits | kYearEnd, .calcLevels = &kThreeDigitLevels},
+    {.id = kLotQxc, .sentNo = 4, .recordNo = 4, .flags = kYearEnd},
     {.id = kLotTtcx3, .rules = R::kThreeDigit},
     // ---- slow pick-number lotteries
-    {.id = kLotSsq, .sentNo = 3, .recordNo = 3, .rules = R::kPickNumber, .prizes = Z::kSsq},
+    {.id = kLotSsq, .sentNo = 3, .recordNo = 3, .rules = R::kPickNumber, .prizes = Z::kSsq,
+     .flags = kYearEnd, .calcLevels = &kSsqLevels},
     {.id = kLotNyfc36, .sentNo = 28, .recordNo = 28, .rules = R::kNyfc36},
-    {.id = kLotSlt, .sentNo = 17, .recordNo = 17, .rules = R::kSlt, .flags = kLotAppend},
+    {.id = kLotSlt, .sentNo = 17, .recordNo = 17, .rules = R::kSlt, .flags = kLotAppend | kYearEnd},
     {.id = kLotKlc, .code = "klc", .rules = R::kPickNumber},
     // ---- known from the service's numbers only; rules by their description
-    {.id = kLot20303, .sentNo = 13, .recordNo = 13},
+    {.id = kLot20303, .sentNo = 13, .recordNo = 13, .flags = kYearEnd},
     {.id = kLot21304, .recordNo = 14},
     {.id = kLot23502, .recordNo = 19},
-    {.id = kLot23525, .sentNo = 7, .recordNo = 7},
-    {.id = kLot23526, .sentNo = 18, .recordNo = 18},
-    {.id = kLot23528, .sentNo = 8, .recordNo = 8},
+    {.id = kLot23525, .sentNo = 7, .recordNo = 7, .flags = kYearEnd},
+    {.id = kLot23526, .sentNo = 18, .recordNo = 18, .flags = kYearEnd},
+    {.id = kLot23528, .sentNo = 8, .recordNo = 8, .flags = kYearEnd},
     // ---- quick lotteries
     {.id = kLotSsl, .code = "ssl", .sentNo = 9, .recordNo = 9, .drawPage = P::kDigitDraw,
      .rules = R::kThreeDigit, .issueForm = I::kDayAndDraw, .prizes = Z::kThreeDigit,
-     .flags = kQuickRows | kLotImportAtOnce, .builtIn = &kSslInfo},
+     .flags = kQuickRows | kLotImportAtOnce, .builtIn = &kSslInfo,
+     .calcLevels = &kThreeDigitLevels},
     {.id = kLotSsc, .code = "ssc", .sentNo = 16, .recordNo = 16, .drawPage = P::kDigitDraw,
      .rules = R::kSsc, .issueForm = I::kSscForm, .prizes = Z::kSsc, .flags = kQuickRows,
-     .builtIn = &kSscInfo},
+     .builtIn = &kSscInfo, .calcLevels = &kSscLevels},
     {.id = kLotJxSsc, .code = "jxssc", .sentNo = 31, .recordNo = 31, .drawPage = P::kDigitDraw,
      .rules = R::kJxSsc, .issueForm = I::kLongForm, .prizes = Z::kJxSsc, .flags = kQuickRows,
-     .builtIn = &kJxSscInfo},
+     .builtIn = &kJxSscInfo, .calcLevels = &kJxSscLevels},
     {.id = kLotKl8, .code = "kl8", .recordNo = 10, .rules = R::kPickNumber, .flags = kLotQuick},
     {.id = kLotKeno, .code = "keno", .recordNo = 20, .rules = R::kKeno, .prizes = Z::kFlat20000,
      .flags = kLotQuick, .builtIn = &kKenoInfo},
@@ -207,6 +226,13 @@ TIssueForm IssueFormOf(int32_t lotteryType) { return RowOrDefault(lotteryType).i
 TPrizeTable PrizeTableOf(int32_t lotteryType) { return RowOrDefault(lotteryType).prizes; }
 
 const char* SyndicatePageOf(int32_t lotteryType) { return RowOrDefault(lotteryType).syndicatePage; }
+
+const TTypedPool* TypedPoolOf(int32_t lotteryType) { return RowOrDefault(lotteryType).typedPool; }
+
+const TMultiCalcLevels& MultiCalcLevelsOf(int32_t lotteryType) {
+  const TMultiCalcLevels* levels = RowOrDefault(lotteryType).calcLevels;
+  return levels ? *levels : kGeneralLevels;
+}
 
 TLotRules RulesOf(const TLotInfoSet& info) {
   const bool pickNumber = info.kind == 1;

@@ -138,6 +138,7 @@ enum TLotFlag : uint32_t {
   // No chase (追号) is sold: the main window offers the syndicate web button
   // instead of the chase button (the football pools and odds betting).
   kLotNoChase = 1u << 11,
+  kLotChaseToYearEnd = 1u << 12,  // chase issues: the one on sale up to the year's last (8231)
 };
 
 // The built-in description of a quick lottery; the file is not read for it.
@@ -147,6 +148,20 @@ struct TQuickBuiltIn {
   int32_t picks2;               // -1: left as it was
   int32_t firstCode, lastCode;  // two-digit codes first..last; firstCode -1: none
   int32_t topPrize;             // yuan, one 2-yuan bet
+};
+
+// The results a customer may type for a football pool (the input dialog's
+// check): how many comma-separated items, and the characters of an item.
+struct TTypedPool {
+  int32_t items;
+  const char* chars;
+};
+
+// The three prize levels of the multiple calculator: captions and the prize
+// of one bet at multiple 1 (yuan) put in when none is given.
+struct TMultiCalcLevels {
+  const char* captions[3];
+  int32_t prizes[3];
 };
 
 // Members not given in a row keep these defaults, which are also the facts of
@@ -169,6 +184,8 @@ struct TLotteryRow {
   TPrizeTable prizes = TPrizeTable::kNone;
   uint32_t flags = 0;                      // TLotFlag bits
   const TQuickBuiltIn* builtIn = nullptr;  // quick lotteries with a built-in description
+  const TTypedPool* typedPool = nullptr;   // pools whose results are typed and checked
+  const TMultiCalcLevels* calcLevels = nullptr;  // nullptr: the general levels
 };
 
 // ---------------------------------------------------------------- lookups
@@ -195,6 +212,10 @@ TDrawPage DrawPageOf(int32_t lotteryType);
 TReaderFamily ReaderFamilyOf(int32_t lotteryType);
 TIssueForm IssueFormOf(int32_t lotteryType);
 TPrizeTable PrizeTableOf(int32_t lotteryType);
+// The typed-results check of a pool; nullptr when the lottery has none.
+const TTypedPool* TypedPoolOf(int32_t lotteryType);
+// The multiple calculator's levels of a lottery (the general ones when it has none).
+const TMultiCalcLevels& MultiCalcLevelsOf(int32_t lotteryType);
 // Key of the syndicate-launch page; nullptr when the main window offers none,
 // empty when it offers the button but the site has no page.
 const char* SyndicatePageOf(int32_t lotteryType);

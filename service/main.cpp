@@ -1,6 +1,7 @@
 // betsvc: the local agency-purchase service.
 //   betsvc serve --listen HOST:PORT --db FILE --key-file FILE
 //                [--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]
+//                [--clock-start "yyyy-mm-dd hh:mm:ss"]
 //   betsvc seed-demo --db FILE
 //   betsvc --help | --version | COMMAND --help
 // Exit status: 0 done, 1 the service could not start or run, 2 a wrong command line.
@@ -9,12 +10,14 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "common/Log.h"
 #include "common/PrivateFile.h"
 #include "protocol/SigningKey.h"
 #include "service/BetCount.h"
+#include "service/Catalog.h"
 #include "service/Server.h"
 #include "service/Service.h"
 
@@ -23,6 +26,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: betsvc serve --listen HOST:PORT --db FILE --key-file FILE "
     "[--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]\n"
+    "       [--clock-start TIME]\n"
     "       betsvc seed-demo --db FILE\n"
     "       betsvc --help | --version | COMMAND --help\n";
 
@@ -60,6 +64,7 @@ void OnSignal(int) {
 
 struct Options {
   std::string db, listen, keyFile, webKeyFile, merchant, lotinfo = BETSVC_DEFAULT_LOTINFO;
+  std::string clockStart;
   bool quiet = false;
 };
 
@@ -84,7 +89,20 @@ int Serve(const Options& o) {
     }
   }
   set.merchantId = o.merchant;
+  // A fixed service time at start lets a test meet the same issues, the same
+  // distance from their close and the same rest of the year on every run.
+  std::optional<int64_t> clockStart;
+  if (!o.clockStart.empty()) {
+    clockStart = betsvc::ParseServiceTime(o.clockStart);
+    if (!clockStart) return UsageError("--clock-start needs \"yyyy-mm-dd hh:mm:ss\"");
+  }
   betsvc::Service service(set, betsvc::EngineBetCounter(o.lotinfo));
+  if (clockStart) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    service.SetClockOffset(*clockStart - now);
+  }
   betsvc::Server server(service);
   const int bound = server.Bind(host, port);
   if (bound <= 0) {
@@ -128,6 +146,10 @@ int main(int argc, char** argv) {
   serve->add_option("--lotinfo", o.lotinfo, "the lottery file (default: the repository's)")
       ->type_name("FILE");
   serve->add_flag("--quiet", o.quiet, "do not log each request on standard error");
+  serve
+      ->add_option("--clock-start", o.clockStart,
+                   "the service time at start, China standard time (tests and demonstrations)")
+      ->type_name("\"yyyy-mm-dd hh:mm:ss\"");
 
   CLI::App* seed = app.add_subcommand(
       "seed-demo", "create the database with demonstration data and print the demo password");

@@ -20,8 +20,9 @@ struct LocalService {
 
   QString KeyPath() const { return dir.filePath("key"); }
 
-  // Seeds and starts the service; returns what went wrong, or nothing.
-  QString Start(const QString& betsvc) {
+  // Seeds and starts the service (extra words go to "serve", as
+  // {"--clock-start", TIME}); returns what went wrong, or nothing.
+  QString Start(const QString& betsvc, const QStringList& serveWords = {}) {
     if (!dir.isValid()) return "no temporary folder";
     QByteArray key;
     for (int i = 0; i < 23; ++i) key += char('A' + QRandomGenerator::global()->bounded(26));
@@ -41,8 +42,9 @@ struct LocalService {
     password = m.captured(1);
 
     server.setProgram(betsvc);
-    server.setArguments({"serve", "--listen", "127.0.0.1:0", "--db", dir.filePath("svc.db"),
-                         "--key-file", KeyPath(), "--quiet"});
+    server.setArguments(QStringList{"serve", "--listen", "127.0.0.1:0", "--db",
+                                    dir.filePath("svc.db"), "--key-file", KeyPath(), "--quiet"} +
+                        serveWords);
     server.start();
     if (!server.waitForStarted(30000)) return "betsvc did not start";
     for (int i = 0; i < 300 && !server.canReadLine(); ++i) server.waitForReadyRead(100);

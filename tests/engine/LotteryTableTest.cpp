@@ -205,6 +205,60 @@ TEST(LotteryTableTest, FactsOfServiceNumbers) {
   EXPECT_TRUE(ServiceNoHasFlag(23, kLotBallCodeFirst));
 }
 
+// The chase lists the issues to the year's end for exactly the lotteries sent
+// under the service numbers 3, 4, 5, 6, 7, 8, 13, 17 and 18.
+TEST(LotteryTableTest, ChaseToYearEndByServiceNumber) {
+  const std::set<int32_t> yearEnd = {3, 4, 5, 6, 7, 8, 13, 17, 18};
+  for (const TLotteryRow& row : LotteryRows()) {
+    const bool expected = row.sentNo != 0 && yearEnd.count(row.sentNo) != 0;
+    EXPECT_EQ(HasLotFlag(row.id, kLotChaseToYearEnd), expected) << row.id;
+  }
+}
+
+// Typed pool results: 11 and 19 take 14 items, 16 takes 12, 18 takes 8 goal
+// counts; the goals pool without a service number and the others have no check.
+TEST(LotteryTableTest, TypedPoolChecks) {
+  struct Case {
+    int32_t lottery, items;
+    const char* chars;  // nullptr: no check
+  };
+  const Case cases[] = {{11, 14, "#013"}, {19, 14, "#013"}, {16, 12, "#013"},
+                        {18, 8, "#0123"}, {12, 0, nullptr}, {33, 0, nullptr}};
+  for (const Case& c : cases) {
+    const TTypedPool* p = TypedPoolOf(c.lottery);
+    if (!c.chars) {
+      EXPECT_EQ(p, nullptr) << c.lottery;
+      continue;
+    }
+    ASSERT_NE(p, nullptr) << c.lottery;
+    EXPECT_EQ(p->items, c.items) << c.lottery;
+    EXPECT_STREQ(p->chars, c.chars) << c.lottery;
+  }
+}
+
+// The multiple calculator's captions and default prizes; 52 and 10202 share
+// the 3-digit captions but keep the general prizes, 33 has its own first prize.
+TEST(LotteryTableTest, MultiCalcLevels) {
+  struct Case {
+    int32_t lottery;
+    const char* first;
+    int32_t p1, p2, p3;
+  };
+  const Case cases[] = {{33, "直选", 1000, 320, 160},  {52, "直选", 980, 320, 160},
+                        {10202, "直选", 980, 320, 160}, {10401, "三星", 1000, 100, 10},
+                        {13001, "三星", 1160, 116, 11}, {51, "四等奖", 200, 10, 5},
+                        {23009, "等级A", 980, 320, 160}, {999, "等级A", 980, 320, 160}};
+  for (const Case& c : cases) {
+    const TMultiCalcLevels& l = MultiCalcLevelsOf(c.lottery);
+    EXPECT_STREQ(l.captions[0], c.first) << c.lottery;
+    EXPECT_EQ(l.prizes[0], c.p1) << c.lottery;
+    EXPECT_EQ(l.prizes[1], c.p2) << c.lottery;
+    EXPECT_EQ(l.prizes[2], c.p3) << c.lottery;
+  }
+  EXPECT_STREQ(MultiCalcLevelsOf(51).captions[2], "六等奖");
+  EXPECT_STREQ(MultiCalcLevelsOf(10401).captions[1], "二星");
+}
+
 // A lottery's own rules hold only when the description's kind agrees; a
 // description of the other kind gets the general rules of its kind.
 TEST(LotteryTableTest, RulesFollowTheKind) {

@@ -145,6 +145,9 @@ TEST_F(BetsvcMainTest, AWrongCommandLineGivesTheUsageAndStatus2) {
        "an address without port"},
       {{"serve", "--listen", "127.0.0.1:http", "--db", db, "--key-file", key}, "a port by name"},
       {{"serve", "--listen", "127.0.0.1:70000", "--db", db, "--key-file", key}, "no such port"},
+      {{"serve", "--listen", "127.0.0.1:0", "--db", db, "--key-file", key, "--clock-start",
+        "2027-13-01 10:00:00"},
+       "a start time that is no time"},
   };
   for (const Case& c : cases) {
     const Result r = Run(c.words);
@@ -224,6 +227,24 @@ TEST_F(BetsvcMainTest, EachRequestIsLoggedOnStandardErrorUnlessQuiet) {
 
   r = Run(Serve(key), sendLogin);
   EXPECT_EQ(r.err.find("request"), std::string::npos) << r.err;
+}
+
+// A test that starts the service at a fixed time meets the same issues on every
+// run; the answers' own time fields follow the service clock.
+TEST_F(BetsvcMainTest, ClockStartSetsTheServiceTime) {
+  const std::string key = WriteKey("key", kKey, 0600);
+  ASSERT_EQ(Run({"seed-demo", "--db", (dir_ / "svc.db").string()}).status, 0);
+  std::string time;
+  std::vector<std::string> words = Serve(key);
+  words.insert(words.end(), {"--clock-start", "2027-03-01 10:00:00"});
+  Result r = Run(words, [&](const std::string& address) {
+    betsvc::testing::Client client(std::stoi(address.substr(address.rfind(':') + 1)), kKey);
+    auto reply = client.Send("8247", "");
+    time = reply.doc.document_element().child("time").attribute("time").as_string();
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
+  // A slow machine may take a few seconds between the start and the question.
+  EXPECT_EQ(time.rfind("2027-03-01 10:0", 0), 0u) << time;
 }
 
 }  // namespace
