@@ -56,6 +56,8 @@ class TBuyConfirmBase : public QDialog {
   void btnPayClick();
   void btnCancelClick();
   void btnViewProtocolClick();
+  // Escape and the close box; refused while a purchase is on its way.
+  void reject() override;
 
  protected:
   TBuyConfirmBase(IBuySource* source, const protocol::TLotBuyInfo& buy, bool append, int page,
@@ -77,7 +79,6 @@ class TBuyConfirmBase : public QDialog {
   // Quick dialog: "取消本次交易" is chosen for an issue that has closed.
   virtual bool CancelWhenClosed() const { return false; }
 
-  void reject() override;
   void closeEvent(QCloseEvent* e) override;
 
   // Builds the widgets; subclasses add theirs into the given places, then the

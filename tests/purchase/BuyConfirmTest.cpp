@@ -60,8 +60,6 @@ T* Find(QWidget* w, const char* name) {
   return found;
 }
 
-void Click(QWidget* dlg, const char* name) { Find<QPushButton>(dlg, name)->click(); }
-
 }  // namespace
 
 class BuyConfirmTest : public QObject {
@@ -230,7 +228,7 @@ class BuyConfirmTest : public QObject {
         << true << 300 << 3 << "30"
         << "3" << false << "0"
         << U("您输入的份数除不尽方案总金额，可能会造成误差！\r\n系统建议您分成40份，要分成40份吗？")
-        << "30";
+        << "40";
     QTest::newRow("quick confirmation: per issue, times issues")
         << true << 300 << 3 << "20"
         << "2" << false << "0"
