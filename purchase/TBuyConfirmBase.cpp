@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStackedWidget>
+#include <QFrame>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -117,8 +117,11 @@ void TBuyConfirmBase::BuildUi() {
   tabPages_->setObjectName("tabPages");
   tabPages_->addTab(page_ == 0 ? U(" 彩票代购 ") : U(" 发起合买 "));
   outer->addWidget(tabPages_);
-  pages_ = new QStackedWidget(this);
+  // Both pages exist (the launch arithmetic runs on its fields); the one not
+  // asked for is hidden, so it takes no room either.
+  pages_ = new QFrame(this);
   pages_->setObjectName("pnlPages");
+  auto* pagesLayout = new QVBoxLayout(pages_);
 
   auto* pgBuy = new QWidget(pages_);
   pgBuy->setObjectName("tabBuy");
@@ -136,7 +139,7 @@ void TBuyConfirmBase::BuildUi() {
   btnPay_->setObjectName("btnPay");
   buyGrid->addWidget(btnPay_, 2, 2);
   buyGrid->setColumnStretch(1, 1);
-  pages_->addWidget(pgBuy);
+  pagesLayout->addWidget(pgBuy);
 
   auto* pgLaunch = new QWidget(pages_);
   pgLaunch->setObjectName("tabLaunch");
@@ -170,8 +173,8 @@ void TBuyConfirmBase::BuildUi() {
   memoChip_->setMaximumHeight(64);
   launch->addWidget(memoChip_, 4, 1, 1, 3);
   launch->setColumnStretch(3, 1);
-  pages_->addWidget(pgLaunch);
-  pages_->setCurrentIndex(page_);
+  pagesLayout->addWidget(pgLaunch);
+  (page_ == 0 ? pgLaunch : pgBuy)->hide();
   outer->addWidget(pages_);
 
   pnlExtra_ = new QFrame(this);

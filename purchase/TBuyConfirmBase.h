@@ -21,7 +21,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class QTabBar;
 
 namespace platform {
@@ -121,7 +120,7 @@ class TBuyConfirmBase : public QDialog {
   QLabel* lblChipMoney_ = nullptr;
   QLabel* lblRebate_ = nullptr;
   QTabBar* tabPages_ = nullptr;
-  QStackedWidget* pages_ = nullptr;
+  QFrame* pages_ = nullptr;
   QLabel* lblAccount_ = nullptr;
   QLabel* lblRealMoney_ = nullptr;
   QLabel* lblAccount2_ = nullptr;
