@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,11 +10,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QFrame>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "app/AppSettings.h"
 #include "app/WebLogin.h"
@@ -60,6 +61,15 @@ int64_t Fixed(int64_t yuan) {
 }
 
 }  // namespace
+
+void TBuyConfirmBase::Guarded(const std::function<void()>& fn) {
+  // Nothing a button raises may leave its slot: the customer reads it instead.
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    platform::ShowError(QString::fromUtf8(e.what()), this);
+  }
+}
 
 QString MoneyText(int64_t fixed) { return QString::number(double(fixed) / 10000.0, 'f', 2); }
 
@@ -207,10 +217,11 @@ void TBuyConfirmBase::BuildUi() {
   bottom->addWidget(btnCancel_);
   outer->addLayout(bottom);
 
-  connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnOK_, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
   connect(btnCancel_, &QPushButton::clicked, this, [this] { btnCancelClick(); });
   connect(btnPay_, &QPushButton::clicked, this, [this] { btnPayClick(); });
-  connect(btnViewProtocol_, &QPushButton::clicked, this, [this] { btnViewProtocolClick(); });
+  connect(btnViewProtocol_, &QPushButton::clicked, this,
+          [this] { Guarded([this] { btnViewProtocolClick(); }); });
   connect(chkBaoDi_, &QCheckBox::toggled, edtLockCount_, &QWidget::setEnabled);
   for (QLineEdit* e : {edtShareCount_, edtOwnerChipCount_, edtLockCount_})
     connect(e, &QLineEdit::textChanged, this, [this] { OnShareFieldsChanged(); });

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,7 @@ class TBuyConfirmBase : public QDialog {
   QFrame* pnlExtra_ = nullptr;  // below the pages, hidden unless filled
 
  private:
+  void Guarded(const std::function<void()>& fn);
   void OnShareFieldsChanged();
   TLaunchInput LaunchInput() const;
   bool PurchasePage();

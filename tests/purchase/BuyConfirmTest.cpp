@@ -372,6 +372,28 @@ class BuyConfirmTest : public QObject {
     QCOMPARE(channel_->SentOf("8101").size(), reply == 3 ? 0 : 1);
   }
 
+  // The single-match lottery buys under its own command; the others under 8101.
+  void commandOfThePurchase_data() {
+    QTest::addColumn<int>("lottery");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("北京单场") << 41 << "8108";
+    QTest::newRow("双色球") << 51 << "8101";
+  }
+  void commandOfThePurchase() {
+    QFETCH(int, lottery);
+    QFETCH(QString, code);
+    protocol::TLotBuyInfo buy = Buy(20);
+    buy.lottery = lottery;
+    buy.betText = lottery == 41 ? "SPF|1=3|1*1" : buy.betText;
+    purchase::TfrmBuyConfirm dlg(src_.get(), buy, {}, false, 0);
+    platform::TMessageBoxHook boxes;
+    boxes.QueueAnswer(TMsgAnswer::Yes);
+    dlg.btnOKClick();
+    QTRY_VERIFY(!dlg.Sending());
+    QCOMPARE(channel_->SentOf(code).size(), 1);
+    QCOMPARE(channel_->SentOf("8101").size() + channel_->SentOf("8108").size(), 1);
+  }
+
   // The quick dialog keeps the closed-issue choice after an order.
   void quickOrderKeepsTheClosedIssueChoice() {
     channel_->QueueAsync("8101",
