@@ -1,7 +1,6 @@
 #include "purchase/TBuyCommands.h"
 
 #include <QWidget>
-#include <climits>
 #include <exception>
 
 #include "app/CommandChannel.h"
@@ -27,12 +26,6 @@ TBuyCommands::TDialogHook& DialogHook() {
   static TBuyCommands::TDialogHook hook;
   return hook;
 }
-
-// The record carries 32-bit counts and amounts, as the request does; a total
-// beyond them would be sent cut short and charged as something else.
-constexpr char kTooLarge[] = "对不起，投注金额过大！";
-
-bool Fits(int64_t v) { return v >= 0 && v <= INT32_MAX; }
 
 }  // namespace
 
@@ -89,9 +82,10 @@ bool TBuyCommands::FillFromList(protocol::TLotBuyInfo* buy, int64_t multiple) {
     if (refusal == chiptext::kMultipleBelow1) source_->FocusMultiple();
     return false;
   }
+  // The record carries 32-bit counts and amounts, as the request does.
   const TChipTotals totals = ChipTotals(chips, multiple, 0, false);
-  if (!Fits(totals.bets) || !Fits(multiple)) {
-    Warn(kTooLarge);
+  if (const std::string tooLarge = CheckTotalsFit(totals, multiple); !tooLarge.empty()) {
+    platform::ShowWarning(QString::fromStdString(tooLarge), source_->Window());
     return false;
   }
   buy->betText = JoinBetTexts(chips);
@@ -148,11 +142,12 @@ void TBuyCommands::DoPurchase(int page) {
   const bool append = source_->AppendChecked();
   // The amount is the bet list's total over the issues bought, the one the
   // main window shows for them.
-  const int64_t money = ChipTotals(source_->Chips(), multiple, issueCount, append).money;
-  if (!Fits(money)) {
-    Warn(kTooLarge);
+  const TChipTotals totals = ChipTotals(source_->Chips(), multiple, issueCount, append);
+  if (const std::string tooLarge = CheckTotalsFit(totals, multiple); !tooLarge.empty()) {
+    platform::ShowWarning(QString::fromStdString(tooLarge), source_->Window());
     return;
   }
+  const int64_t money = totals.money;
   if (money == 0) return;
   buy.issue = issue.toStdString();
   buy.issueCount = issueCount;
@@ -183,11 +178,12 @@ void TBuyCommands::DoChase() {
   // The chase dialog takes the price of one issue (its base is this amount
   // over the multiple): issues ticked in the quick list are not part of it,
   // each chased issue is priced by the dialog itself.
-  const int64_t money = ChipTotals(source_->Chips(), multiple, 0, append).money;
-  if (!Fits(money)) {
-    Warn(kTooLarge);
+  const TChipTotals totals = ChipTotals(source_->Chips(), multiple, 0, append);
+  if (const std::string tooLarge = CheckTotalsFit(totals, multiple); !tooLarge.empty()) {
+    platform::ShowWarning(QString::fromStdString(tooLarge), source_->Window());
     return;
   }
+  const int64_t money = totals.money;
   buy.issueCount = 0;
   buy.totalMoney = int32_t(money);
   buy.prizeCap = TLotBuyBase::MaxPrizeOfBets(buy.lottery, buy.betText, TLotBuy::BonusSetting());
