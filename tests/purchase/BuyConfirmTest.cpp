@@ -13,6 +13,7 @@
 #include "FakeBuySource.h"
 #include "FakeChannel.h"
 #include "app/AppSettings.h"
+#include "app/Background.h"
 #include "app/TDmLot.h"
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
@@ -82,6 +83,8 @@ class BuyConfirmTest : public QObject {
     platform::TClock::Instance().SetClockOffsetMs(0);
   }
   void cleanup() {
+    // A time question the data module sent in the background ends before its channel.
+    QVERIFY(app::WaitForBackgroundWork(10000));
     app::SetChannel(nullptr);
     platform::TClock::Instance().UseSystemTime();
   }
@@ -153,6 +156,11 @@ class BuyConfirmTest : public QObject {
     QFETCH(int, textLength);
     QFETCH(int, page);
     QFETCH(bool, refused);
+    // The service's clock runs two hours ahead of this machine's: the
+    // deadlines are the service's, so only its time may decide.
+    platform::TClock::Instance().SetClockOffsetMs(2 * 3600 * 1000);
+    app::TDmLot dm(channel_.get());
+    src_->dm = &dm;
     const QDateTime now = platform::TClock::Instance().ServiceNow();
     protocol::SaleDeadlines d;
     d.DsDg = app::ToTimePoint(now.addSecs(3600));
