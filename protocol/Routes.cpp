@@ -15,9 +15,12 @@ std::string WrittenBack(std::string_view code, std::string_view body) {
 
 }  // namespace
 
+bool SpendsMoney(std::string_view code) { return code == "8101" || code == "8108"; }
+
 IdgMsgXmlPtr ExchangeEnvelope(TZcHttp& http, const std::string& url, const SigningKey& key,
                               const IdgXml& request) {
   auto reply = std::make_shared<TdgMsgXml>(key);
+  http.SetFreshConnection(SpendsMoney(request.GetSid()));
   try {
     std::string payload = request.GetEncodedXml();
     std::string body;
@@ -106,6 +109,7 @@ std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
   std::string payload = PlainRequestPayload(code, body);
   std::string response;
   bool posted = false;
+  http.SetFreshConnection(SpendsMoney(code));
   try {
     posted = http.PostForm(url, SignedFormLines(payload, key, DigestCase::Upper), response);
   } catch (...) {

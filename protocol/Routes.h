@@ -31,6 +31,11 @@ struct ServerReply {
   std::string answerXml;     // the decoded answer document ("" when none)
 };
 
+// Commands that spend the customer's money (a purchase, a chase, a
+// single-match purchase): each travels on a connection of its own, so a
+// connection that dies under it is never sent on again by the transport.
+bool SpendsMoney(std::string_view code);
+
 // The pooled route's post on one client: returns the outer reply, as created
 // (errcode "", success false) when the post failed. Never throws.
 IdgMsgXmlPtr ExchangeEnvelope(TZcHttp& http, const std::string& url, const SigningKey& key,

@@ -89,6 +89,12 @@ class TZcHttp {
   // service address switch it off: they escape values themselves.
   void SetEncodeParams(bool on) { encodeParams_ = on; }
   bool EncodeParams() const { return encodeParams_; }
+  // The requests that follow open a connection of their own instead of the
+  // kept one. libcurl sends a request again, by itself, when a kept
+  // connection dies before any byte of the answer: for a purchase whose
+  // connection died after the service took it, that buys twice. A fresh
+  // connection is never sent on again.
+  void SetFreshConnection(bool on) { freshConnection_ = on; }
 
   // GET into body; throws ProtocolError on failure.
   void Get(const std::string& url, std::string& body);
@@ -111,6 +117,7 @@ class TZcHttp {
   HttpTimeouts timeouts_;
   std::string lastError_;
   bool encodeParams_ = true;
+  bool freshConnection_ = false;
   std::string proxyHost_;
   int proxyPort_ = 0;
 };

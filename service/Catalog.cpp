@@ -327,6 +327,14 @@ std::vector<Issue> OpenIssues(const LotteryDef& lot, int64_t now, size_t count) 
   return all;
 }
 
+bool SoldNow(const Issue& issue, int64_t now) {
+  if (issue.OnSale(now)) return true;
+  if (!issue.lot || !issue.lot->quick || now >= issue.start) return false;
+  for (const Issue& offered : OpenIssues(*issue.lot, now, kQuickIssuesOffered))
+    if (offered.expect == issue.expect) return true;
+  return false;
+}
+
 std::vector<Issue> RecentDraws(const LotteryDef& lot, int64_t now, size_t count) {
   int64_t span =
       lot.quick ? static_cast<int64_t>(count + 2) * lot.periodMinutes * 60 + 86400 : 150 * 86400;

@@ -68,6 +68,12 @@ std::vector<Issue> IssuesBetween(const LotteryDef& lot, int64_t from, int64_t to
 std::optional<Issue> FindIssue(const LotteryDef& lot, const std::string& expect);
 // The issue on sale at `now` followed by the next ones.
 std::vector<Issue> OpenIssues(const LotteryDef& lot, int64_t now, size_t count);
+// The quick issues the issue list offers: the one on sale and the next ones,
+// which a purchase may buy ahead of their sale.
+inline constexpr size_t kQuickIssuesOffered = 30;
+// True when a purchase (not a chase) may buy the issue now: it is on sale, or
+// it is a quick issue among those the issue list offers.
+bool SoldNow(const Issue& issue, int64_t now);
 // Drawn issues, newest first.
 std::vector<Issue> RecentDraws(const LotteryDef& lot, int64_t now, size_t count);
 

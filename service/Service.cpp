@@ -398,7 +398,7 @@ Answer Service::Buy(const Request& r) {
     if (!beishu || *beishu < 1 || *beishu > 99999) return Fail("2007", "对不起，投注倍数错误！");
     for (const std::string& e : Split(r.Attr("expect"), ';')) {
       auto is = FindIssue(*lot, e);
-      if (!is || !is->OnSale(now)) return Fail("2006", "对不起，期号 " + e + " 不在销售期内！");
+      if (!is || !SoldNow(*is, now)) return Fail("2006", "对不起，期号 " + e + " 不在销售期内！");
       issues.push_back(*is);
       multiples.push_back(*beishu);
     }
@@ -678,7 +678,7 @@ Answer Service::IssueList(const Request& r) {
   if (lot->quick) {
     // The last few closed issues first, so the list shows where the day stands.
     auto past = IssuesBetween(*lot, now - 3LL * lot->periodMinutes * 60, now, 10);
-    auto next = OpenIssues(*lot, now, 30);
+    auto next = OpenIssues(*lot, now, kQuickIssuesOffered);
     past.insert(past.end(), next.begin(), next.end());
     for (const Issue& is : past) {
       out += Element("row", {{"lotid", std::to_string(lot->serviceNo)},

@@ -69,9 +69,10 @@ TEST_F(PurchaseTest, QuickIssueModeBuysEveryChosenIssue) {
   const LotteryDef& dlc = *FindLottery(23);
   Issue cur = OpenIssues(dlc, service_->Now(), 1).at(0);
   service_->SetClockOffset(cur.start + 60 - service_->Now());  // safely inside the issue
-  Issue next = OpenIssues(dlc, service_->Now(), 2).at(1);
-  Reply notYet = client_->Send("8101", Trade("23", next.expect, 1, 1, 2, "R5|01 02 03 04 05"));
-  EXPECT_NE(notYet.ErrCode(), "0000") << "an issue whose sale has not started";
+  // Quick issues are sold ahead as far as the issue list offers them.
+  Issue beyond = OpenIssues(dlc, service_->Now(), kQuickIssuesOffered + 1).back();
+  Reply notYet = client_->Send("8101", Trade("23", beyond.expect, 1, 1, 2, "R5|01 02 03 04 05"));
+  EXPECT_NE(notYet.ErrCode(), "0000") << "an issue beyond those the issue list offers";
   Reply r = client_->Send("8101", Trade("23", cur.expect, 1, 2, 4, "R5|01 02 03 04 05"));
   EXPECT_EQ(r.ErrCode(), "0000") << r.ErrDesc();
   EXPECT_EQ(Balance(), "996.00");
@@ -80,6 +81,27 @@ TEST_F(PurchaseTest, QuickIssueModeBuysEveryChosenIssue) {
   ASSERT_EQ(rec.Rows().size(), 1u);
   EXPECT_EQ(std::string(rec.Rows()[0].attribute("expect").as_string()), cur.expect);
   EXPECT_STREQ(rec.Rows()[0].attribute("allmoney").as_string(), "4");
+}
+
+// The quick-issue mode of the client ticks issues ahead of their sale; each
+// becomes a plan of its own, paid at once.
+TEST_F(PurchaseTest, QuickIssuesAheadOfTheirSaleAreEachAPlan) {
+  const LotteryDef& dlc = *FindLottery(23);
+  Issue cur = OpenIssues(dlc, service_->Now(), 1).at(0);
+  service_->SetClockOffset(cur.start + 60 - service_->Now());
+  std::vector<Issue> three = OpenIssues(dlc, service_->Now(), 3);
+  ASSERT_EQ(three.size(), 3u);
+  const std::string expects = three[0].expect + ";" + three[1].expect + ";" + three[2].expect;
+  Reply wrongTotal = client_->Send("8101", Trade("23", expects, 1, 2, 4, "R5|01 02 03 04 05"));
+  EXPECT_NE(wrongTotal.ErrCode(), "0000") << "the amount of one issue for three";
+  EXPECT_EQ(Balance(), "1000.00");
+  Reply r = client_->Send("8101", Trade("23", expects, 1, 2, 12, "R5|01 02 03 04 05"));
+  ASSERT_EQ(r.ErrCode(), "0000") << r.ErrDesc();
+  EXPECT_EQ(Balance(), "988.00");
+  Reply rec = client_->Send(
+      "8214", "<user " + Cred() + " lottype=\"23\" viewdate=\"7\" pageno=\"1\" state=\"2\" />");
+  ASSERT_EQ(rec.Rows().size(), 3u);
+  for (const auto& row : rec.Rows()) EXPECT_STREQ(row.attribute("allmoney").as_string(), "4");
 }
 
 TEST_F(PurchaseTest, ChaseFreezesTheTotalAndSpendsItIssueByIssue) {
