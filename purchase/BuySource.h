@@ -48,7 +48,7 @@ class IBuySource {
   // preparing the draw).
   virtual QString ImmediateQuickIssue(QString* refusal) const = 0;
   // The sale deadlines of the selected slow issue.
-  virtual const SaleDeadlines& IssueDeadlines() const = 0;
+  virtual const protocol::SaleDeadlines& IssueDeadlines() const = 0;
   // True while the draw countdown of the current lottery runs.
   virtual bool DrawCountdownRunning() const = 0;
   // True when the sale of the current play has stopped.
