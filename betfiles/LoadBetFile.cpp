@@ -15,10 +15,6 @@
 
 namespace betfiles {
 
-namespace {
-
-// A "[…]" label of the tool that wrote the file. It is no part of the bet:
-// left in front, its characters would be read as numbers or a PlayCode.
 std::size_t LabelLength(std::string_view line) {
   if (line.empty() || line[0] != '[') return 0;
   const std::size_t close = line.find(']');
@@ -33,6 +29,8 @@ bool IsCommaFormCode(std::string_view code) {
   static constexpr std::string_view kCodes[] = {"1", "6", "1D", "2D", "3D", "5D", "2F", "3F", "5F"};
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
+
+namespace {
 
 // The numbers of a pick-number line well formed: zones of two-digit numbers
 // (the line's own PlayCode, if any, decides how many it needs).

@@ -34,6 +34,9 @@ inline constexpr char kSscOver300[] = "对不起，时时彩一次提交不能�
 inline constexpr char kNoBets[] = "对不起，请选择您要购买的投注号码！";
 inline constexpr char kMultipleBelow1[] = "对不起，投注倍数不能小于1！";
 inline constexpr char kAppendNeedsPlus[] = "生肖乐投注不允许追加投注，要取消追加投注继续提交吗？";
+// A line, or a purchase, whose bets or amount do not fit the 32-bit members of
+// the entry and of the purchase record (the service's own wording).
+inline constexpr char kAmountTooLarge[] = "对不起，投注金额过大！";
 }  // namespace chiptext
 
 // What adding did.
@@ -60,7 +63,9 @@ void AddRandomBets(TArrChip& list, const std::vector<std::string>& texts);
 
 // Removes the given rows (any order, duplicates allowed), keeping the order of
 // the rest; returns the row to select afterwards: the lowest removed index, or
-// the last row when that is past the end; -1 when the list is empty.
+// the last row when that is past the end; -1 when the list is empty. Rows
+// outside the list are ignored; when nothing is removed the answer is 0 (-1
+// for an empty list).
 int DeleteChips(TArrChip& list, std::vector<int> rows);
 
 // The request's bet text: the BetTexts in list order joined by ";".
@@ -79,6 +84,11 @@ TChipTotals ChipTotals(const TArrChip& list, int64_t multiple, int64_t issueCoun
 // 13001 lists of more than 300 entries (kSscOver300), no bets (kNoBets), a
 // multiple below 1 (kMultipleBelow1). "" when the purchase may go on.
 std::string CheckPurchaseOpening(int32_t lotteryType, const TArrChip& list, int64_t multiple);
+
+// "" when the totals and the multiple fit the 32-bit members of the purchase
+// record (TLotBuyInfo), else kAmountTooLarge: such a purchase is refused
+// rather than sent with wrapped amounts.
+std::string CheckTotalsFit(const TChipTotals& totals, int64_t multiple);
 
 // True when some entry of 23529 has no "+" (追加投注 is then not allowed).
 bool AppendNotAllowed(const TArrChip& list);

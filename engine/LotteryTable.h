@@ -173,7 +173,10 @@ enum TLotFlag : uint32_t {
   kLotBallCodeFirst = 1u << 8,   // draw code read from "ballcode" before "code"
   kLotSlashOptions = 1u << 9,    // score and half/full pools: "/" separates a match's options
   kLotImportAtOnce = 1u << 10,   // a bet file named on the command line is read without a question
-  kLotDrawCode2 = 1u << 11,      // the entry frame's draw history takes the second code text
+  // No chase (追号) is sold: the main window offers the syndicate web button
+  // instead of the chase button (the football pools and odds betting).
+  kLotNoChase = 1u << 11,
+  kLotDrawCode2 = 1u << 12,  // the entry frame's draw history takes the second code text
 };
 
 // The built-in description of a quick lottery; the file is not read for it.

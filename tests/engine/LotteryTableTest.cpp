@@ -238,6 +238,17 @@ TEST(LotteryTableTest, RulesFollowTheKind) {
   EXPECT_FALSE(IsOddsLottery(11));
 }
 
+// The main window shows either the chase button or the syndicate web button:
+// the lotteries without a chase are exactly those with the web button.
+TEST(LotteryTableTest, NoChaseWhereTheSyndicateButtonStands) {
+  for (const TLotteryRow& row : LotteryRows()) {
+    EXPECT_EQ(HasLotFlag(row.id, kLotNoChase), SyndicatePageOf(row.id) != nullptr) << row.id;
+  }
+  EXPECT_TRUE(HasLotFlag(kLotBd, kLotNoChase));
+  EXPECT_FALSE(HasLotFlag(kLotSsc, kLotNoChase));
+  EXPECT_FALSE(HasLotFlag(999, kLotNoChase));  // a lottery without a row may be chased
+}
+
 }  // namespace
 
 // The bet-entry page of every lottery with a frame of its own, and the generic

@@ -219,7 +219,7 @@ void TfraChipList::SetLottery(const TLotInfoSet& info, const QString& lotteryNam
   lotteryName_ = lotteryName;
   model_->SetLottery(info.id);
   model_->Clear();
-  const bool syndicate = SyndicatePageOf(info.id) != nullptr;
+  const bool syndicate = HasLotFlag(info.id, kLotNoChase);
   btnHeMai_->setVisible(syndicate);
   btnTrace_->setVisible(!syndicate);
   ListChanged();
