@@ -14,6 +14,7 @@
 
 #include "BettingWindow.h"
 #include "platform/FileDialogs.h"
+#include "platform/SystemBrowser.h"
 #include "ui/entry/BetListFile.h"
 #include "ui/entry/TfrmResultView.h"
 
@@ -322,6 +323,16 @@ class BetListTest : public QObject {
     QVERIFY(w.Betting()->DrawCountdownRunning());
     QCOMPARE(w.Betting()->ImmediateQuickIssue(&refusal), QString());
     QCOMPARE(refusal, U("等待开奖中，暂停投注！"));
+  }
+
+  // A top-up wanted by a purchase dialog opens the account's top-up page in
+  // the system browser.
+  void topUpOpensTheAccountPage() {
+    BettingWindow w;
+    platform::TBrowserHook browser;
+    w.Betting()->TopUp();
+    QCOMPARE(browser.Opened().size(), 1);
+    QVERIFY(browser.Opened()[0].contains("addmoney"));
   }
 
   // After a purchase: the list is emptied and the multiple back to 1.
