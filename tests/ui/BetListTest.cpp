@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -323,6 +324,46 @@ class BetListTest : public QObject {
     QVERIFY(w.Betting()->DrawCountdownRunning());
     QCOMPARE(w.Betting()->ImmediateQuickIssue(&refusal), QString());
     QCOMPARE(refusal, U("等待开奖中，暂停投注！"));
+  }
+
+  // The issues a slow lottery's purchase takes: the issue box's text; for the
+  // match-day lottery whose box begins with "<全部>", that entry means "0".
+  void slowSelectedIssues() {
+    BettingWindow w;
+    w.Channel().QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026142", "2026143"})));
+    w.Select(51);
+    int count = 0;
+    QTRY_COMPARE(w.Betting()->SelectedIssues(&count), QString("2026143"));
+    QCOMPARE(count, 1);
+    // 42 has no service number to ask its match days with: the box is
+    // filled as its issue list would fill it.
+    w.Select(42);
+    auto* box = w.Find<QComboBox>("cbxIssue");
+    box->clear();
+    box->addItems({U("<全部>"), "20261214", "20261215"});
+    box->setCurrentIndex(0);
+    QCOMPARE(w.Betting()->SelectedIssues(&count), QString("0"));
+    box->setCurrentIndex(2);
+    QCOMPARE(w.Betting()->SelectedIssues(&count), QString("20261215"));
+  }
+
+  // The purchase (F5, 发起代购), the syndicate launch (F6) and the chase
+  // (追号) reach the purchase commands with their page.
+  void purchaseCommandsAreAsked() {
+    BettingWindow w;
+    QSignalSpy buy(w.List(), &ui::TfraChipList::purchaseRequested);
+    QSignalSpy chase(w.List(), &ui::TfraChipList::chaseRequested);
+    QCOMPARE(w.Find<QPushButton>("btnChip")->text(), U("发起代购(&C)"));
+    QCOMPARE(w.Find<QPushButton>("btnTrace")->text(), U("追号(&Z)"));
+    w.Click("btnChip");
+    w.Click("btnTrace");
+    QCOMPARE(w.Find<QAction>("actChip")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(w.Find<QAction>("actHeMai")->shortcut(), QKeySequence(Qt::Key_F6));
+    w.Find<QAction>("actHeMai")->trigger();
+    QCOMPARE(buy.size(), 2);
+    QCOMPARE(buy[0][0].toInt(), 0);
+    QCOMPARE(buy[1][0].toInt(), 1);
+    QCOMPARE(chase.size(), 1);
   }
 
   // A top-up wanted by a purchase dialog opens the account's top-up page in

@@ -45,6 +45,17 @@ inline QString QuickAnswer(int count = 4) {
   return a + "</Resp>";
 }
 
+// A slow issue list (8201) of the given issues.
+inline QString SlowAnswer(const QStringList& issues) {
+  QString a = "<Resp errcode=\"0000\"><list>";
+  for (const QString& i : issues)
+    a += QString(
+             "<row expect=\"%1\" allowbuy=\"1\" buyendtime=\"2026-12-15 19:30:00\" "
+             "upfileendtime=\"2026-12-15 18:00:00\"/>")
+             .arg(i);
+  return a + "</list></Resp>";
+}
+
 // Lets queued answers arrive: a fixed number of passes of the event loop.
 inline void Pump(int passes = 50) {
   for (int i = 0; i < passes; ++i) QCoreApplication::processEvents();
@@ -59,7 +70,7 @@ class BettingWindow {
     Write("user_http.dat",
           U("[System]\r\ncorpinfo=客服 400-1234\r\n[ulot]\r\n23009=11选5\r\n10401=重庆时时彩\r\n"
             "51=双色球\r\n23529=超级大乐透\r\n11=胜负彩\r\n18=4场进球彩\r\n41=北京单场\r\n"
-            "33=排列三\r\n"));
+            "33=排列三\r\n42=竞彩足球\r\n"));
     Write("instping.ini", U("[lottery]\r\nPreEnd_23009=3\r\n"));
     QFile::copy(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat", dir_.filePath("lottypeinfo.dat"));
     app::SetChannel(&channel_);
