@@ -107,6 +107,36 @@ class BetListTest : public QObject {
     QVERIFY(boxes.Texts().isEmpty());
   }
 
+  // A program's request adds silently; the customer's shows why not.
+  void programRequestsAreSilent() {
+    BettingWindow w;
+    platform::TMessageBoxHook boxes;
+    w.Betting()->AddCurrentSelection();
+    w.Type("R5|01 02");
+    w.Betting()->AddCurrentSelection();
+    QVERIFY(w.List()->Chips().empty());
+    QVERIFY(boxes.Texts().isEmpty());
+    w.Type("R5|01 02 03 04 05");
+    w.Betting()->AddCurrentSelection();
+    QCOMPARE(int(w.List()->Chips().size()), 1);
+  }
+
+  // 19 empties the list before a banker bet joins plain ones: the view
+  // follows the list, not only its appends.
+  void emptiedListKeepsTheViewInStep() {
+    BettingWindow w;
+    w.Select(19);
+    const QString plain = "3,1,0,3,1,0,3,1,0,#,#,#,#,#";
+    const QString banker = "3,#,#,#,#,#,#,#,#,#,#,#,#,#$#,1,0,3,1,0,3,1,0,#,#,#,#,#";
+    w.Add(plain + "\n" + plain);
+    auto* view = w.Find<QTableView>("lvwChip");
+    QCOMPARE(view->model()->rowCount(), 2);
+    w.Add(banker);
+    QCOMPARE(Texts(w.List()->Chips()), QStringList({banker}));
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(view->model()->index(0, 1).data().toInt(), 1);
+  }
+
   void selectionLineShowsCountAndPrice() {
     BettingWindow w;
     w.Type("R5|01 02 03 04 05 06");

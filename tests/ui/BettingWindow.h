@@ -70,7 +70,7 @@ class BettingWindow {
     Write("user_http.dat",
           U("[System]\r\ncorpinfo=客服 400-1234\r\n[ulot]\r\n23009=11选5\r\n10401=重庆时时彩\r\n"
             "51=双色球\r\n23529=超级大乐透\r\n11=胜负彩\r\n18=4场进球彩\r\n41=北京单场\r\n"
-            "33=排列三\r\n42=竞彩足球\r\n"));
+            "33=排列三\r\n42=竞彩足球\r\n19=任选九场\r\n"));
     Write("instping.ini", U("[lottery]\r\nPreEnd_23009=3\r\n"));
     QFile::copy(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat", dir_.filePath("lottypeinfo.dat"));
     app::SetChannel(&channel_);
