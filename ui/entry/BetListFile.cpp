@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace ui {
 
@@ -11,7 +12,13 @@ bool SaveBetTexts(const QString& fileName, const TArrChip& chips) {
   QStringEncoder gbk("GBK");
   QByteArray chunk;
   for (const TChipRec& c : chips) {
-    chunk += gbk(QString::fromStdString(c.betText));
+    // BetTexts are ASCII but for a few words; ASCII is the same in GBK.
+    const bool ascii = std::all_of(c.betText.begin(), c.betText.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii)
+      chunk.append(c.betText.data(), qsizetype(c.betText.size()));
+    else
+      chunk += gbk(QString::fromStdString(c.betText));
     chunk += "\r\n";
     if (chunk.size() >= (1 << 20)) {
       if (file.write(chunk) != chunk.size()) return false;
