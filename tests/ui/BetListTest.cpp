@@ -16,6 +16,9 @@
 #include "BettingWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/SystemBrowser.h"
+#if __has_include("purchase/TBuyCommands.h")
+#include "purchase/TBuyCommands.h"
+#endif
 #include "ui/entry/BetListFile.h"
 #include "ui/entry/TfrmResultView.h"
 
@@ -395,6 +398,48 @@ class BetListTest : public QObject {
     QCOMPARE(buy[1][0].toInt(), 1);
     QCOMPARE(chase.size(), 1);
   }
+
+#if __has_include("purchase/TBuyCommands.h")
+  // 发起代购 takes the list, the multiple and the ticked issues to the dialog
+  // of the lottery's kind with the amount the window shows; what the dialog
+  // returns empties the list (99) or opens the top-up page (2).
+  void purchaseGetsWhatTheWindowShows() {
+    BettingWindow w;
+    QTRY_COMPARE(int(w->QuickIssues().size()), 4);
+    w.Add("R5|01 02 03 04 05\nR5|01 02 03 04 06 07");
+    SetMultiple(w, "3");
+    auto* issues = w.Find<QTreeWidget>("lvwIssueQuick");
+    for (int i = 1; i < 3; ++i) issues->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    QCOMPARE(w.Label("lblTotalMoney"), QString("84"));
+    std::vector<protocol::TLotBuyInfo> seen;
+    int answer = 99;
+    purchase::TBuyCommands::SetDialogHook(
+        [&](purchase::TBuyCommands::TDialog dialog, const protocol::TLotBuyInfo& buy, bool, int) {
+          if (dialog == purchase::TBuyCommands::TDialog::Quick) seen.push_back(buy);
+          return answer;
+        });
+    platform::TMessageBoxHook boxes;
+    platform::TBrowserHook browser;
+    answer = 2;
+    w.Click("btnChip");
+    QCOMPARE(int(seen.size()), 1);
+    const protocol::TLotBuyInfo& buy = seen[0];
+    QCOMPARE(buy.lottery, 23009);
+    QCOMPARE(buy.betText, std::string("R5|01 02 03 04 05;R5|01 02 03 04 06 07"));
+    QCOMPARE(buy.betCount, 7);
+    QCOMPARE(buy.multiple, 3);
+    QCOMPARE(buy.issue, std::string("2026121402;2026121403"));
+    QCOMPARE(buy.issueCount, 2);
+    QCOMPARE(int64_t(buy.totalMoney), w.Betting()->ShownTotal());
+    QCOMPARE(browser.Opened().size(), 1);
+    QCOMPARE(int(w.List()->Chips().size()), 2);
+    answer = 99;
+    w.Click("btnChip");
+    QVERIFY(w.List()->Chips().empty());
+    QCOMPARE(w.List()->Multiple(), int64_t(1));
+    purchase::TBuyCommands::SetDialogHook({});
+  }
+#endif
 
   // A top-up wanted by a purchase dialog opens the account's top-up page in
   // the system browser.
