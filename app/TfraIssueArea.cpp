@@ -149,11 +149,32 @@ void TfraIssueArea::LayOut(int lot, bool quick) {
   pnlSlowIssue_->setVisible(!quick);
   lblIssueCaption_->setText(U(quick ? kCaptionQuick : kCaptionSlow));
   FitIssueLabel();
+  awaitingDraw_ = false;
+  saleStopped_ = false;
   if (!quick) {
-    lblIssueCount_->setText("1");
+    ShowIssueCount(1);
     chkZhuiJia_->setVisible(HasLotFlag(lot, kLotAppend));
   }
 }
+
+void TfraIssueArea::ShowIssueCount(int count) {
+  lblIssueCount_->setText(QString::number(count));
+  if (count == issueCount_) return;
+  issueCount_ = count;
+  emit issueCountChanged(count);
+}
+
+QString TfraIssueArea::TickedOpenIssues(const QDateTime& now, int* count) const {
+  QStringList issues;
+  for (int i = 0; i < lvwIssueQuick_->topLevelItemCount() && i < int(quickIssues_.size()); ++i) {
+    if (lvwIssueQuick_->topLevelItem(i)->checkState(0) != Qt::Checked) continue;
+    if (now < StopTime(quickIssues_[i])) issues << QString::number(quickIssues_[i].issue);
+  }
+  if (count) *count = int(issues.size());
+  return issues.join(';');
+}
+
+QString TfraIssueArea::IssueText() const { return lblIssue_->text(); }
 
 void TfraIssueArea::ShowDrawPage(int page) { tabKj_->setCurrentIndex(page); }
 
@@ -167,7 +188,7 @@ void TfraIssueArea::SetIssueText(const QString& text) {
   FitIssueLabel();
 }
 
-void TfraIssueArea::SetIssueCount(int count) { lblIssueCount_->setText(QString::number(count)); }
+void TfraIssueArea::SetIssueCount(int count) { ShowIssueCount(count); }
 
 void TfraIssueArea::FitIssueLabel() {
   // The issue sits in the blanks of the caption, right after its first
@@ -189,6 +210,8 @@ void TfraIssueArea::FitIssueLabel() {
 void TfraIssueArea::ClearQuickIssues() {
   quickIssues_.clear();
   selected_ = -1;
+  awaitingDraw_ = false;
+  saleStopped_ = false;
   QScopedValueRollback filling(fillingList_, true);
   lvwIssueQuick_->clear();
 }
@@ -234,7 +257,7 @@ int TfraIssueArea::RecomputeTicks(const QDateTime& now) {
     if (flags != it->flags()) it->setFlags(flags);
     if (keep) ++count;
   }
-  lblIssueCount_->setText(QString::number(count));
+  ShowIssueCount(count);
   ColourQuickRows(now);
   return count;
 }
@@ -299,6 +322,8 @@ TCountdownStep TfraIssueArea::CountdownStep(bool direct, const QDateTime& now) {
   pnlStopSale_->setVisible(view.stopped);
   ledQuickEndTime_->setVisible(!view.stopped);
   step.stopped = view.stopped;
+  saleStopped_ = view.stopped;
+  awaitingDraw_ = !view.stopped && view.afterClose;
   if (view.stopped) return step;
   const QString caption = U(view.afterClose ? kCaptionAfter : kCaptionQuick);
   if (lblIssueCaption_->text() != caption) {

@@ -64,15 +64,33 @@ class TfraIssueArea : public QFrame {
 
   QComboBox* IssueCombo() const { return cbxIssue_; }
   QLabel* SlowEndTimeLabel() const { return lblSlowEndTime_; }
+  QCheckBox* AppendBox() const { return chkZhuiJia_; }
+
+  // What the bet list and the purchase read.
+  // The number of chosen issues as shown (quick: ticked and open; slow: 1).
+  int IssueCount() const { return issueCount_; }
+  // The ticked quick issues whose stop time (close less the pre-close minutes)
+  // is later than now, their numbers joined by ";".
+  QString TickedOpenIssues(const QDateTime& serviceNow, int* count) const;
+  // The issue shown in the caption.
+  QString IssueText() const;
+  // The selected quick issue is closed and its draw awaited (the LED counts
+  // the seconds to the official close).
+  bool AwaitingDraw() const { return awaitingDraw_; }
+  // The sale of the selected quick issue is stopped.
+  bool SaleStopped() const { return saleStopped_; }
 
  signals:
   // The customer ticked or unticked a quick issue.
   void tickClicked();
   // The slow issue choice changed.
   void slowIssueChanged();
+  // The number of chosen issues changed.
+  void issueCountChanged(int count);
 
  private:
   void FitIssueLabel();
+  void ShowIssueCount(int count);
   void ColourQuickRows(const QDateTime& serviceNow);
   void ScrollQuickList(const QDateTime& serviceNow);
   QDateTime StopTime(const TBaseIssueRec& rec) const;
@@ -83,6 +101,9 @@ class TfraIssueArea : public QFrame {
   TArrBaseIssue quickIssues_;
   int selected_ = -1;
   bool fillingList_ = false;
+  int issueCount_ = 0;
+  bool awaitingDraw_ = false;
+  bool saleStopped_ = false;
 
   QLabel* lblLotName_ = nullptr;
   QLabel* lblIssueCaption_ = nullptr;

@@ -282,33 +282,16 @@ QWidget* TfrmMain::BuildCenter() {
   auto* v = new QVBoxLayout(w);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(10);
-  // The bet-entry window of the current lottery is hosted here.
+  // The bet-entry window of the current lottery and the bet list are put
+  // here by the betting part of the client.
   pnlChipHost_ = new QFrame(w);
   pnlChipHost_->setObjectName("pnlChipHost");
-  pnlChipHost_->setToolTip(U("投注窗口"));
-  auto* hostLayout = new QVBoxLayout(pnlChipHost_);
-  auto* hostText = new QLabel(U("投注窗口"), pnlChipHost_);
-  hostText->setObjectName("lblPlaceholder");
-  hostText->setAlignment(Qt::AlignCenter);
-  hostLayout->addWidget(hostText);
+  (new QVBoxLayout(pnlChipHost_))->setContentsMargins(0, 0, 0, 0);
   v->addWidget(pnlChipHost_, 3);
 
   pnlChipList_ = new QFrame(w);
   pnlChipList_->setObjectName("pnlChipList");
-  auto* listLayout = new QVBoxLayout(pnlChipList_);
-  auto* listText = new QLabel(U("投注列表"), pnlChipList_);
-  listText->setObjectName("lblPlaceholder");
-  listText->setAlignment(Qt::AlignCenter);
-  listLayout->addWidget(listText, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnTrace_ = new QPushButton(U("追号投注"), pnlChipList_);
-  btnTrace_->setObjectName("btnTrace");
-  btnHeMai_ = new QPushButton(U("发起合买"), pnlChipList_);
-  btnHeMai_->setObjectName("btnHeMai");
-  buttons->addWidget(btnTrace_);
-  buttons->addWidget(btnHeMai_);
-  listLayout->addLayout(buttons);
+  (new QVBoxLayout(pnlChipList_))->setContentsMargins(0, 0, 0, 0);
   v->addWidget(pnlChipList_, 2);
   return w;
 }
@@ -428,6 +411,7 @@ bool TfrmMain::SelectLotteryAtStart(int lot) {
   platform::TBusyCursor busy;
   LoadLottery(lot);
   ShowIssueArea(lot);
+  emit lotteryChanged(lot);
   RefreshDraw();
   return true;
 }
@@ -476,8 +460,10 @@ bool TfrmMain::SelectLottery(int lot, bool showMessage, bool force) {
   if (force || lot != comboLottery_) {
     current_ = lot;
     platform::TBusyCursor busy;
-    if (lot != comboLottery_) LoadLottery(lot);
+    const bool changed = lot != comboLottery_;
+    if (changed) LoadLottery(lot);
     ShowIssueArea(lot);
+    if (changed) emit lotteryChanged(lot);
     if (quick_ && HasLotFlag(lot, kLotRandomDrawTick)) RefreshDraw();
     RefreshDraw();
     UpdateLotteryButtons();
@@ -507,9 +493,6 @@ void TfrmMain::LayoutIssueArea() {
     issueArea_->SetPreCloseMinutes(settings_->PreEndMinutes(current_));
     RecomputeTicks();
   }
-  const bool syndicate = SyndicatePageOf(current_) != nullptr;
-  btnHeMai_->setVisible(syndicate);
-  btnTrace_->setVisible(!syndicate);
   TimerChip_.start();
 }
 
@@ -738,8 +721,9 @@ void TfrmMain::RefreshUserInfo(bool announce) {
   if (announce) platform::ShowInfo(U("您的帐户信息已经刷新完毕，感谢使用！"), this);
 }
 
-void TfrmMain::OnBalance(const TServerReply& r) {
-  const qint64 balance = MoneyOf(r);
+void TfrmMain::OnBalance(const TServerReply& r) { ShowBalance(MoneyOf(r)); }
+
+void TfrmMain::ShowBalance(qint64 balance) {
   UserBaseInfo().balance = balance;
   lblUserBalance_->setText(QString::number(balance / 10000.0, 'f', 2));
 }

@@ -58,6 +58,16 @@ class TfrmMain : public QMainWindow {
 
   int CurrentLottery() const { return current_; }
   bool IsQuick() const { return quick_; }
+  // The description of the current lottery.
+  const TLotInfoSet& LotInfo() const { return lotInfo_; }
+  TDmLot* Dm() const { return dm_; }
+  TAppSettings* Settings() const { return settings_; }
+  TfraIssueArea* IssueArea() const { return issueArea_; }
+  // The places of the bet-entry window and of the bet list.
+  QFrame* ChipHost() const { return pnlChipHost_; }
+  QFrame* ChipListPlace() const { return pnlChipList_; }
+  // Shows and keeps a balance read elsewhere (1/10000 yuan).
+  void ShowBalance(qint64 balance);
   int PreCloseMinutes() const { return issueArea_->PreCloseMinutes(); }
   const TArrBaseIssue& QuickIssues() const { return issueArea_->QuickIssues(); }
   int SelectedQuickIssue() const { return issueArea_->SelectedQuickIssue(); }
@@ -84,6 +94,9 @@ class TfrmMain : public QMainWindow {
  signals:
   // A bet file to be read into the bet list (the bet list handles it).
   void importBetFile(int lotteryType, const QString& fileName);
+  // Another lottery became the current one; its description is loaded and its
+  // issue area laid out.
+  void lotteryChanged(int lotteryType);
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -153,8 +166,6 @@ class TfrmMain : public QMainWindow {
   QLabel* msAd_ = nullptr;
   QFrame* pnlChipHost_ = nullptr;
   QFrame* pnlChipList_ = nullptr;
-  QPushButton* btnHeMai_ = nullptr;
-  QPushButton* btnTrace_ = nullptr;
   QLabel* lblCorpInfo_ = nullptr;
   QLabel* lblAgentInfo_ = nullptr;
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BETDESK_BUILD_DIR:-build}
 SVC_DIR=${BETSVC_RUN_DIR:-$BUILD_DIR/betsvc-run}
 RUN_DIR=$BUILD_DIR/betdesk-run
-BETDESK="$BUILD_DIR/app/betdesk"
+BETDESK="$BUILD_DIR/ui/betdesk"
 [ -x "$BETDESK" ] || { echo "run-demo: $BETDESK is not built" >&2; exit 1; }
 ADDRESS=$(head -n1 "$SVC_DIR/address" 2>/dev/null || true)
 [ -n "$ADDRESS" ] || { echo "run-demo: the local service is not running" >&2; exit 1; }

@@ -10,6 +10,7 @@ using P = TDrawPage;
 using F = TReaderFamily;
 using I = TIssueForm;
 using Z = TPrizeTable;
+using C = TChipPage;
 
 // The built-in descriptions of the quick lotteries: name, kind, picks, picks2,
 // codes first..last and the top prize of one bet.
@@ -48,40 +49,43 @@ constexpr TMultiCalcLevels kSsqLevels{{"四等奖", "五等奖", "六等奖"}, {
 constexpr TLotteryRow kRows[] = {
     // ---- football pools
     {.id = kLotSfc, .sentNo = 1, .recordNo = 1, .family = F::kPools14, .rules = R::kPool,
-     .poolPositions = 14, .syndicatePage = "zchemai", .flags = kLotNoChase,
+     .poolPositions = 14, .syndicatePage = "zchemai", .chipPage = C::kZc, .flags = kLotNoChase,
      .typedPool = &kPool14Typed},
     {.id = kLotJqc, .family = F::kGoals, .rules = R::kPool, .poolPositions = 8,
      .flags = kLotSlashOptions},
     {.id = kLotBqc, .sentNo = 11, .recordNo = 11, .family = F::kPools14, .rules = R::kPool,
-     .poolPositions = 12, .syndicatePage = "bqchemai",
+     .poolPositions = 12, .syndicatePage = "bqchemai", .chipPage = C::kZc,
      .flags = kLotHashIsBlank | kLotSlashOptions | kLotNoChase, .typedPool = &kPool12Typed},
     {.id = kLotJq4, .sentNo = 2, .recordNo = 2, .family = F::kGoals, .rules = R::kPool,
-     .poolPositions = 8, .syndicatePage = "jqhemai", .flags = kLotSlashOptions | kLotNoChase,
-     .typedPool = &kGoals8Typed},
+     .poolPositions = 8, .syndicatePage = "jqhemai", .chipPage = C::kZc,
+     .flags = kLotSlashOptions | kLotNoChase, .typedPool = &kGoals8Typed},
     {.id = kLotR9, .sentNo = 1, .recordNo = 1, .recordPlays = {5, 6, 12}, .defaultPlayType = "5",
      .family = F::kPools14, .rules = R::kNineOfFourteen, .syndicatePage = "r9hemai",
-     .flags = kLotNoChase, .typedPool = &kPool14Typed},
+     .chipPage = C::kZc, .flags = kLotNoChase, .typedPool = &kPool14Typed},
     // ---- football odds betting
     {.id = kLotBd, .sentNo = 25, .recordNo = 25, .drawPage = P::kOddsDraw, .family = F::kOdds,
      .rules = R::kOdds, .syndicatePage = "bdhemai", .issueForm = I::kSixDigits,
-     .flags = kLotMatchIssues | kLotNoChase},
+     .chipPage = C::kOddZc, .flags = kLotMatchIssues | kLotNoChase},
     {.id = kLotJc, .recordNo = 27, .drawPage = P::kOddsDraw, .family = F::kOdds,
-     .rules = R::kNewDc, .syndicatePage = "", .issueForm = I::kMatchWeek, .flags = kLotNoChase},
+     .rules = R::kNewDc, .syndicatePage = "", .issueForm = I::kMatchWeek,
+     .chipPage = C::kNewDc, .flags = kLotNoChase},
     // ---- slow digit lotteries
     {.id = kLotP3, .sentNo = 5, .recordNo = 5, .issuePlayType = 1, .rules = R::kThreeDigit,
-     .prizes = Z::kThreeDigit, .flags = kLotSharedDraw | kLotCommaDigits | kYearEnd,
-     .calcLevels = &kP3Levels},
+     .chipPage = C::kP3D, .prizes = Z::kThreeDigit,
+     .flags = kLotSharedDraw | kLotCommaDigits | kYearEnd, .calcLevels = &kP3Levels},
     {.id = kLotP5, .sentNo = 5, .recordNo = 5, .recordPlays = {7, 8}, .defaultPlayType = "7",
      .issuePlayType = 7, .prizes = Z::kP5, .flags = kLotSharedDraw | kYearEnd},
-    {.id = kLot3D, .sentNo = 6, .recordNo = 6, .rules = R::kThreeDigit, .prizes = Z::kThreeDigit,
-     .flags = kLotCommaDigits | kYearEnd, .calcLevels = &kThreeDigitLevels},
+    {.id = kLot3D, .sentNo = 6, .recordNo = 6, .rules = R::kThreeDigit, .chipPage = C::kP3D,
+     .prizes = Z::kThreeDigit, .flags = kLotCommaDigits | kYearEnd,
+     .calcLevels = &kThreeDigitLevels},
     {.id = kLotQxc, .sentNo = 4, .recordNo = 4, .flags = kYearEnd},
     {.id = kLotTtcx3, .rules = R::kThreeDigit},
     // ---- slow pick-number lotteries
     {.id = kLotSsq, .sentNo = 3, .recordNo = 3, .rules = R::kPickNumber, .prizes = Z::kSsq,
      .flags = kYearEnd, .calcLevels = &kSsqLevels},
-    {.id = kLotNyfc36, .sentNo = 28, .recordNo = 28, .rules = R::kNyfc36},
-    {.id = kLotSlt, .sentNo = 17, .recordNo = 17, .rules = R::kSlt, .flags = kLotAppend | kYearEnd},
+    {.id = kLotNyfc36, .sentNo = 28, .recordNo = 28, .rules = R::kNyfc36, .chipPage = C::kNyfc36},
+    {.id = kLotSlt, .sentNo = 17, .recordNo = 17, .rules = R::kSlt, .chipPage = C::kSlt,
+     .flags = kLotAppend | kYearEnd},
     {.id = kLotKlc, .code = "klc", .rules = R::kPickNumber},
     // ---- known from the service's numbers only; rules by their description
     {.id = kLot20303, .sentNo = 13, .recordNo = 13, .flags = kYearEnd},
@@ -92,35 +96,35 @@ constexpr TLotteryRow kRows[] = {
     {.id = kLot23528, .sentNo = 8, .recordNo = 8, .flags = kYearEnd},
     // ---- quick lotteries
     {.id = kLotSsl, .code = "ssl", .sentNo = 9, .recordNo = 9, .drawPage = P::kDigitDraw,
-     .rules = R::kThreeDigit, .issueForm = I::kDayAndDraw, .prizes = Z::kThreeDigit,
-     .flags = kQuickRows | kLotImportAtOnce, .builtIn = &kSslInfo,
+     .rules = R::kThreeDigit, .issueForm = I::kDayAndDraw, .chipPage = C::kSsl,
+     .prizes = Z::kThreeDigit, .flags = kQuickRows | kLotImportAtOnce, .builtIn = &kSslInfo,
      .calcLevels = &kThreeDigitLevels},
     {.id = kLotSsc, .code = "ssc", .sentNo = 16, .recordNo = 16, .drawPage = P::kDigitDraw,
-     .rules = R::kSsc, .issueForm = I::kSscForm, .prizes = Z::kSsc, .flags = kQuickRows,
-     .builtIn = &kSscInfo, .calcLevels = &kSscLevels},
+     .rules = R::kSsc, .issueForm = I::kSscForm, .chipPage = C::kSsc, .prizes = Z::kSsc,
+     .flags = kQuickRows, .builtIn = &kSscInfo, .calcLevels = &kSscLevels},
     {.id = kLotJxSsc, .code = "jxssc", .sentNo = 31, .recordNo = 31, .drawPage = P::kDigitDraw,
-     .rules = R::kJxSsc, .issueForm = I::kLongForm, .prizes = Z::kJxSsc, .flags = kQuickRows,
-     .builtIn = &kJxSscInfo, .calcLevels = &kJxSscLevels},
+     .rules = R::kJxSsc, .issueForm = I::kLongForm, .chipPage = C::kJxSsc, .prizes = Z::kJxSsc,
+     .flags = kQuickRows, .builtIn = &kJxSscInfo, .calcLevels = &kJxSscLevels},
     {.id = kLotKl8, .code = "kl8", .recordNo = 10, .rules = R::kPickNumber, .flags = kLotQuick},
     {.id = kLotKeno, .code = "keno", .recordNo = 20, .rules = R::kKeno, .prizes = Z::kFlat20000,
      .flags = kLotQuick, .builtIn = &kKenoInfo},
     {.id = kLotKl123, .code = "kl123", .sentNo = 24, .recordNo = 24, .drawPage = P::kDigitDraw,
-     .rules = R::kKl123, .issueForm = I::kEightDigits, .prizes = Z::kKl123, .flags = kQuickRows,
+     .rules = R::kKl123, .issueForm = I::kEightDigits, .chipPage = C::kKl123, .prizes = Z::kKl123, .flags = kQuickRows,
      .builtIn = &kKl123Info},
     {.id = kLotKlsf, .code = "klsf", .recordNo = 22, .rules = R::kKlsf,
-     .issueForm = I::kDayAndDraw, .prizes = Z::kFlat20000, .flags = kLotQuick,
+     .issueForm = I::kDayAndDraw, .prizes = Z::kFlat20000, .flags = kLotDrawCode2 | kLotQuick,
      .builtIn = &kKlsfInfo},
     {.id = kLotSw, .code = "sw", .drawPage = P::kDigitDraw, .rules = R::kEleven,
-     .issueForm = I::kDayOrEight, .prizes = Z::kEleven, .flags = kLotQuick, .builtIn = &kSwInfo},
+     .issueForm = I::kDayOrEight, .prizes = Z::kEleven, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kSwInfo},
     {.id = kLotHero, .code = "hero", .recordNo = 26, .drawPage = P::kDigitDraw, .rules = R::kHero,
-     .issueForm = I::kHeroForm, .prizes = Z::kHero, .flags = kLotQuick, .builtIn = &kHeroInfo},
+     .issueForm = I::kHeroForm, .chipPage = C::kHero, .prizes = Z::kHero, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kHeroInfo},
     {.id = kLotK2, .code = "k2", .recordNo = 21, .rules = R::kK2, .issueForm = I::kDayDashDraw,
      .prizes = Z::kK2, .flags = kLotQuick | kLotRandomDrawTick, .builtIn = &kK2Info},
     {.id = kLotDlc, .code = "dlc", .sentNo = 23, .recordNo = 23, .drawPage = P::kDigitDraw,
-     .rules = R::kDlc, .issueForm = I::kDayOrEight, .prizes = Z::kEleven,
-     .flags = kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo},
+     .rules = R::kDlc, .issueForm = I::kDayOrEight, .chipPage = C::kDlc, .prizes = Z::kEleven,
+     .flags = kLotDrawCode2 | kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo},
     {.id = kLotJlc, .code = "jlc", .sentNo = 29, .recordNo = 29, .drawPage = P::kDigitDraw,
-     .rules = R::kJlc, .issueForm = I::kDayOrEight, .prizes = Z::kJlc, .flags = kQuickRows,
+     .rules = R::kJlc, .issueForm = I::kDayOrEight, .chipPage = C::kJlc, .prizes = Z::kJlc, .flags = kQuickRows,
      .builtIn = &kJlcInfo},
 };
 // clang-format on
@@ -242,6 +246,13 @@ TLotRules RulesOf(const TLotInfoSet& info) {
 }
 
 TLotRules OwnRulesOf(int32_t lotteryType) { return RowOrDefault(lotteryType).rules; }
+
+TChipPage ChipPageOf(const TLotInfoSet& info) {
+  const bool pickNumber = info.kind == 1;
+  const TChipPage own = RowOrDefault(info.id).chipPage;
+  if (own != TChipPage::kByKind && IsPickNumberPage(own) == pickNumber) return own;
+  return pickNumber ? TChipPage::kLtc : TChipPage::kSzc;
+}
 
 bool IsOddsLottery(int32_t lotteryType) {
   const TLotRules rules = RowOrDefault(lotteryType).rules;

@@ -84,6 +84,44 @@ enum class TDrawPage : uint8_t {
   kSlowDraw = 2,   // tabKjSlow: draw with sales, pool and prizes
 };
 
+// The page of the bet-entry window that shows a lottery's entry frame, in the
+// window's page order. A page holds either pick-number frames (kind 1) or
+// digit-position and football frames (kind 0); IsPickNumberPage tells which.
+enum class TChipPage : uint8_t {
+  kLtc = 0,  // generic pick-number frame(s): one zone, or the front/back pair
+  kSzc = 1,  // generic digit-position frame
+  kZc = 2,   // football pools
+  kP3D = 3,  // the 3-digit lotteries
+  kHero = 4,
+  kOddZc = 5,  // single-match odds betting
+  kSsl = 6,
+  kSsc = 7,
+  kDlc = 8,
+  kSlt = 9,
+  kKl123 = 10,
+  kNewDc = 11,  // match odds betting
+  kNyfc36 = 12,
+  kJlc = 13,
+  kJxSsc = 14,
+  kByKind = 255,  // no frame of its own: the generic frame of its kind
+};
+inline constexpr int kChipPageCount = 15;
+// True for the pages whose frames pick numbers (kind 1).
+constexpr bool IsPickNumberPage(TChipPage page) {
+  switch (page) {
+    case TChipPage::kLtc:
+    case TChipPage::kHero:
+    case TChipPage::kDlc:
+    case TChipPage::kSlt:
+    case TChipPage::kKl123:
+    case TChipPage::kNyfc36:
+    case TChipPage::kJlc:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Which filter list the bet-file dialog offers and which readers it selects.
 enum class TReaderFamily : uint8_t {
   kByKind,   // digit or pick-number readers by the lottery's kind
@@ -139,6 +177,7 @@ enum TLotFlag : uint32_t {
   // instead of the chase button (the football pools and odds betting).
   kLotNoChase = 1u << 11,
   kLotChaseToYearEnd = 1u << 12,  // chase issues: the one on sale up to the year's last (8231)
+  kLotDrawCode2 = 1u << 13,       // the entry frame's draw history takes the second code text
 };
 
 // The built-in description of a quick lottery; the file is not read for it.
@@ -181,6 +220,7 @@ struct TLotteryRow {
   // Key of the syndicate-launch page; "": the button refuses; nullptr: no button.
   const char* syndicatePage = nullptr;
   TIssueForm issueForm = TIssueForm::kDecimal;
+  TChipPage chipPage = TChipPage::kByKind;  // the bet-entry window's page
   TPrizeTable prizes = TPrizeTable::kNone;
   uint32_t flags = 0;                      // TLotFlag bits
   const TQuickBuiltIn* builtIn = nullptr;  // quick lotteries with a built-in description
@@ -225,5 +265,8 @@ const char* SyndicatePageOf(int32_t lotteryType);
 TLotRules RulesOf(const TLotInfoSet& info);
 // The lottery's own rules class whatever the kind (kDigit without a row).
 TLotRules OwnRulesOf(int32_t lotteryType);
+// The bet-entry page of a lottery: its own page when the description's kind
+// agrees with it, otherwise the generic page of the kind.
+TChipPage ChipPageOf(const TLotInfoSet& info);
 // Football odds betting (its bets carry three "|" fields).
 bool IsOddsLottery(int32_t lotteryType);

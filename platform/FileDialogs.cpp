@@ -11,9 +11,12 @@ TFileDialogHook* g_hook = nullptr;
 TFileDialogHook::TFileDialogHook() : previous_(g_hook) { g_hook = this; }
 TFileDialogHook::~TFileDialogHook() { g_hook = previous_; }
 
-QString RunHookedDialog(const QString& caption, int* filterIndex) {
+QString RunHookedDialog(const QString& caption, const QString& filter, int* filterIndex,
+                        const QString& suggested) {
   ++g_hook->shown_;
   g_hook->lastCaption_ = caption;
+  g_hook->lastFilter_ = filter;
+  g_hook->lastSuggested_ = suggested;
   const QString name = g_hook->next_.value_or(QString());
   g_hook->next_.reset();
   if (filterIndex && !name.isEmpty()) *filterIndex = g_hook->nextFilter_;
@@ -38,7 +41,7 @@ QString FilterAt(const QString& filters, int* index) {
 
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
                      int* filterIndex) {
-  if (g_hook) return RunHookedDialog(caption, filterIndex);
+  if (g_hook) return RunHookedDialog(caption, filter, filterIndex, QString());
   QString selected = FilterAt(filter, filterIndex);
   const QString name = QFileDialog::getOpenFileName(parent, caption, QString(), filter, &selected);
   if (filterIndex && !name.isEmpty()) *filterIndex = IndexOfFilter(filter, selected);
@@ -47,7 +50,7 @@ QString OpenFileName(QWidget* parent, const QString& caption, const QString& fil
 
 QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                      int* filterIndex, const QString& suggested) {
-  if (g_hook) return RunHookedDialog(caption, filterIndex);
+  if (g_hook) return RunHookedDialog(caption, filter, filterIndex, suggested);
   QString selected = FilterAt(filter, filterIndex);
   const QString name = QFileDialog::getSaveFileName(parent, caption, suggested, filter, &selected);
   if (filterIndex && !name.isEmpty()) *filterIndex = IndexOfFilter(filter, selected);

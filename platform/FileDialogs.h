@@ -30,13 +30,18 @@ class TFileDialogHook {
   }
   int Shown() const { return shown_; }
   const QString& LastCaption() const { return lastCaption_; }
+  // The name a save dialog proposed, the filter text the last dialog offered.
+  const QString& LastSuggested() const { return lastSuggested_; }
+  const QString& LastFilter() const { return lastFilter_; }
 
  private:
-  friend QString RunHookedDialog(const QString&, int*);
+  friend QString RunHookedDialog(const QString&, const QString&, int*, const QString&);
   std::optional<QString> next_;
   int nextFilter_ = 1;
   int shown_ = 0;
   QString lastCaption_;
+  QString lastSuggested_;
+  QString lastFilter_;
   TFileDialogHook* previous_;
 };
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR=${1:-build}
 RUNS=${2:-15}
 BETSVC="$BUILD_DIR/service/betsvc"
-BETDESK="$BUILD_DIR/app/betdesk"
+BETDESK="$BUILD_DIR/ui/betdesk"
 [ -x "$BETSVC" ] && [ -x "$BETDESK" ] || { echo "build betsvc and betdesk first" >&2; exit 1; }
 
 WORK=$(mktemp -d)

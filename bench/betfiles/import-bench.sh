@@ -4,15 +4,22 @@
 # a 14-match pool file of the same size.
 #
 #   bench/betfiles/import-bench.sh [BETCLI]
+#   bench/betfiles/import-bench.sh --files DIR   (only writes the two files into DIR)
 #
 # BETCLI defaults to build-bench/tools/betcli/betcli (see bench/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BETCLI=${1:-build-bench/tools/betcli/betcli}
-[ -x "$BETCLI" ] || { echo "no betcli at $BETCLI (build with -DBETDESK_BENCH=ON)" >&2; exit 2; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/betfiles-bench.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+FILES_ONLY=
+if [ "${1:-}" = "--files" ]; then
+  FILES_ONLY=1
+  WORK=${2:?usage: import-bench.sh --files DIR}
+  mkdir -p "$WORK"
+else
+  BETCLI=${1:-build-bench/tools/betcli/betcli}
+  [ -x "$BETCLI" ] || { echo "no betcli at $BETCLI (build with -DBETDESK_BENCH=ON)" >&2; exit 2; }
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/betfiles-bench.XXXXXX")
+  trap 'rm -rf "$WORK"' EXIT
+fi
 
 python3 - "$WORK" <<'PY'
 import random, sys
@@ -36,6 +43,7 @@ with open(f"{work}/pools.txt", "w", newline="") as f:
         f.write(line + "\r\n")
         size += len(line) + 2
 PY
+[ -z "$FILES_ONLY" ] || exit 0
 
 run() {
   local name=$1; shift

@@ -304,3 +304,48 @@ TEST(LotteryTableTest, NoChaseWhereTheSyndicateButtonStands) {
 }
 
 }  // namespace
+
+// The bet-entry page of every lottery with a frame of its own, and the generic
+// page of its kind for the others and for a description of the other kind.
+TEST(LotteryTableTest, ChipPagesFollowTheKind) {
+  struct Case {
+    int32_t lottery, kind;
+    TChipPage page;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {20406, 1, TChipPage::kKl123, ""},
+      {20703, 1, TChipPage::kNyfc36, ""},
+      {21407, 1, TChipPage::kHero, ""},
+      {23009, 1, TChipPage::kDlc, ""},
+      {23105, 1, TChipPage::kJlc, ""},
+      {23529, 1, TChipPage::kSlt, ""},
+      {51, 1, TChipPage::kLtc, "a pick-number lottery without a frame of its own"},
+      {21406, 1, TChipPage::kLtc, "quick, but no frame of its own"},
+      {11, 0, TChipPage::kZc, ""},
+      {16, 0, TChipPage::kZc, ""},
+      {18, 0, TChipPage::kZc, ""},
+      {19, 0, TChipPage::kZc, ""},
+      {12, 0, TChipPage::kSzc, "the 4-match goals pool without a service number has no pool page"},
+      {33, 0, TChipPage::kP3D, ""},
+      {52, 0, TChipPage::kP3D, ""},
+      {41, 0, TChipPage::kOddZc, ""},
+      {42, 0, TChipPage::kNewDc, ""},
+      {10202, 0, TChipPage::kSsl, ""},
+      {10401, 0, TChipPage::kSsc, ""},
+      {13001, 0, TChipPage::kJxSsc, ""},
+      {35, 0, TChipPage::kSzc, "a digit lottery without a frame of its own"},
+      {23009, 0, TChipPage::kSzc, "a digit description of a pick-number lottery"},
+      {10401, 1, TChipPage::kLtc, "a pick-number description of a digit lottery"},
+      {999, 1, TChipPage::kLtc, "unknown lottery of kind 1"},
+      {999, 0, TChipPage::kSzc, "unknown lottery of kind 0"},
+  };
+  for (const Case& c : cases) {
+    TLotInfoSet info;
+    info.id = c.lottery;
+    info.kind = c.kind;
+    EXPECT_EQ(ChipPageOf(info), c.page) << c.lottery << "/" << c.kind << " " << c.reason;
+  }
+  for (int32_t id : {20810, 21406, 21407, 23009}) EXPECT_TRUE(HasLotFlag(id, kLotDrawCode2)) << id;
+  for (int32_t id : {10401, 23105, 51}) EXPECT_FALSE(HasLotFlag(id, kLotDrawCode2)) << id;
+}

@@ -21,6 +21,7 @@
 #include "platform/DataFolder.h"
 #include "platform/MessageBox.h"
 #include "protocol/SigningKey.h"
+#include "ui/entry/TBetting.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ int main(int argc, char* argv[]) {
     app::TAppSettings settings;
     app::TDmLot dm(&channel);
     app::TfrmMain window(&settings, &dm);
+    // Before the first show, which chooses the start lottery and hands over a
+    // bet file named on the command line.
+    new ui::TBetting(&window);
     dm.Start();
     window.SetCommandLine(cl.positional);
     window.ListenForImports("betdesk-import-" + qEnvironmentVariable("USER", "user"));

@@ -1,0 +1,195 @@
+#include "ui/entry/TBetting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLayout>
+
+#include "app/AppSettings.h"
+#include "app/TUserBaseInfo.h"
+#include "app/TfraIssueArea.h"
+#include "app/TfrmMain.h"
+#include "app/WebLogin.h"
+#include "engine/LotteryTable.h"
+#include "platform/Clock.h"
+#include "ui/entry/TfraChipList.h"
+#include "ui/entry/TfrmChip.h"
+
+#if __has_include("purchase/TBuyCommands.h")
+#include "purchase/TBuyCommands.h"
+#define BETDESK_HAS_BUY_COMMANDS 1
+#endif
+
+namespace ui {
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+const char* const kAwaitingDraw = "等待开奖中，暂停投注！";
+const char* const kPreparingDraw = "正在准备开奖，暂停投注！";
+}  // namespace
+
+TBetting::TBetting(app::TfrmMain* window) : QObject(window), window_(window) {
+  chip_ = new TfrmChip(window->ChipHost());
+  window->ChipHost()->layout()->addWidget(chip_);
+  list_ = new TfraChipList(window->ChipListPlace());
+  window->ChipListPlace()->layout()->addWidget(list_);
+  list_->SetHost(chip_);
+  list_->SetShownIssueSource(
+      [this] { return window_ ? window_->IssueArea()->IssueText() : QString(); });
+  chip_->SetHandlers([this] { list_->SelectionChanged(); },
+                     [this](const QString& text) { list_->AddText(text, true); });
+
+  app::TfraIssueArea* area = window->IssueArea();
+  connect(area, &app::TfraIssueArea::issueCountChanged, list_,
+          [this](int count) { list_->SetIssueCount(count); });
+  connect(area->AppendBox(), &QCheckBox::toggled, list_,
+          [this] { list_->SetAppend(AppendChecked()); });
+  connect(window, &app::TfrmMain::lotteryChanged, this, &TBetting::LotteryChanged);
+  connect(window, &app::TfrmMain::importBetFile, this, &TBetting::ImportBetFile);
+  connect(list_, &TfraChipList::purchaseRequested, this, &TBetting::Purchase);
+  connect(list_, &TfraChipList::chaseRequested, this, &TBetting::Chase);
+#ifdef BETDESK_HAS_BUY_COMMANDS
+  commands_ = new purchase::TBuyCommands(this, this);
+#endif
+  // Attached after a lottery was chosen: take it now.
+  if (window->CurrentLottery() > 0) LotteryChanged(window->CurrentLottery());
+}
+
+TBetting::~TBetting() = default;
+
+void TBetting::LotteryChanged(int lotteryType) {
+  if (!window_) return;
+  const TLotInfoSet& info = window_->LotInfo();
+  chip_->ShowLottery(info);
+  list_->SetLottery(info, window_->Settings()->LotteryName(lotteryType));
+  list_->SetAppend(AppendChecked());
+  list_->SetIssueCount(window_->IssueArea()->IssueCount());
+}
+
+void TBetting::ImportBetFile(int lotteryType, const QString& fileName) {
+  // The window selects the file's lottery before it hands the file over; a
+  // file of another lottery would be read by the wrong rules.
+  if (!window_ || lotteryType != window_->CurrentLottery()) return;
+  list_->ImportFile(fileName, 1);
+}
+
+void TBetting::Purchase(int page) {
+#ifdef BETDESK_HAS_BUY_COMMANDS
+  commands_->Purchase(page);
+#else
+  (void)page;
+#endif
+}
+
+void TBetting::Chase() {
+#ifdef BETDESK_HAS_BUY_COMMANDS
+  commands_->Chase();
+#endif
+}
+
+// ---------------------------------------------------------------- IBuySource
+
+QWidget* TBetting::Window() { return window_; }
+
+app::TDmLot* TBetting::Dm() { return window_ ? window_->Dm() : nullptr; }
+
+bool TBetting::EnsureLogin() {
+  if (app::IsLoggedIn()) return true;
+  return window_ && window_->DoLogin();
+}
+
+QString TBetting::UserName() const { return app::UserBaseInfo().userName; }
+
+QString TBetting::Password() const { return app::UserBaseInfo().password; }
+
+int64_t TBetting::Balance() const { return app::UserBaseInfo().balance; }
+
+void TBetting::SetBalance(int64_t balance) {
+  if (window_)
+    window_->ShowBalance(balance);
+  else
+    app::UserBaseInfo().balance = balance;
+}
+
+const TLotInfoSet& TBetting::LotInfo() const { return list_->LotInfo(); }
+
+bool TBetting::IsQuick() const { return window_ && window_->IsQuick(); }
+
+QString TBetting::SelectedIssues(int* issueCount) const {
+  int count = 0;
+  QString text;
+  if (window_) {
+    const int lot = window_->CurrentLottery();
+    if (window_->IsQuick()) {
+      text =
+          window_->IssueArea()->TickedOpenIssues(platform::TClock::Instance().ServiceNow(), &count);
+    } else {
+      const QComboBox* box = window_->IssueArea()->IssueCombo();
+      // The odds lottery whose list begins with "<全部>": that entry means all.
+      const bool allFirst = IsOddsLottery(lot) && !HasLotFlag(lot, kLotMatchIssues);
+      text = allFirst && box->currentIndex() == 0 ? QString("0") : box->currentText().trimmed();
+      count = window_->IssueArea()->IssueCount();
+    }
+  }
+  if (issueCount) *issueCount = count;
+  return text;
+}
+
+QString TBetting::ImmediateQuickIssue(QString* refusal) const {
+  auto refuse = [refusal](const char* text) {
+    if (refusal) *refusal = U(text);
+    return QString();
+  };
+  if (!window_) return refuse(kPreparingDraw);
+  if (DrawCountdownRunning()) return refuse(kAwaitingDraw);
+  const int unclosed = window_->FirstUnclosedIssue();
+  const int open = window_->FirstOpenIssue();
+  if (unclosed != 0 && unclosed == open) return QString::number(open);
+  return refuse(kPreparingDraw);
+}
+
+const protocol::SaleDeadlines& TBetting::IssueDeadlines() const {
+  static const protocol::SaleDeadlines kNone;
+  return window_ ? window_->IssueSaleDeadlines() : kNone;
+}
+
+bool TBetting::DrawCountdownRunning() const {
+  return window_ && window_->IsQuick() && window_->IssueArea()->AwaitingDraw();
+}
+
+bool TBetting::PlayStopped() const {
+  return window_ && window_->IsQuick() && window_->IssueArea()->SaleStopped();
+}
+
+const TArrChip& TBetting::Chips() const { return list_->Chips(); }
+
+void TBetting::AddCurrentSelection() { list_->AddSelection(false); }
+
+int64_t TBetting::Multiple() const { return list_->Multiple(); }
+
+void TBetting::FocusMultiple() { list_->FocusMultiple(); }
+
+bool TBetting::AppendChecked() const {
+  if (!window_) return false;
+  return HasLotFlag(window_->CurrentLottery(), kLotAppend) &&
+         window_->IssueArea()->AppendBox()->isChecked();
+}
+
+void TBetting::SetAppendChecked(bool on) {
+  if (window_) window_->IssueArea()->AppendBox()->setChecked(on);
+}
+
+int64_t TBetting::ShownTotal() const { return list_->Totals().money; }
+
+void TBetting::ChipsBought() {
+  list_->ClearChips();
+  if (window_) window_->RefreshUserInfo();
+  list_->ResetMultiple();
+}
+
+void TBetting::TopUp() {
+  if (!window_) return;
+  app::OpenClientPage("addmoney", 1, 0, window_->CurrentLottery(), window_->Settings()->WebRoot());
+}
+
+}  // namespace ui
