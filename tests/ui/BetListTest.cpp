@@ -448,6 +448,22 @@ class BetListTest : public QObject {
     purchase::TBuyCommands::SetDialogHook({});
   }
 
+  // The syndicate-launch button opens the lottery's launch page; the site has
+  // none for 42, which is said instead.
+  void syndicateLaunchPage() {
+    BettingWindow w;
+    platform::TBrowserHook browser;
+    platform::TMessageBoxHook boxes;
+    w.Select(11);
+    w.Click("btnHeMai");
+    QCOMPARE(browser.Opened().size(), 1);
+    QVERIFY(browser.Opened()[0].contains("zc_ds_hm"));
+    w.Select(42);
+    w.Click("btnHeMai");
+    QCOMPARE(browser.Opened().size(), 1);
+    QCOMPARE(boxes.LastText(), U("对不起，暂不支持该彩种的合买！"));
+  }
+
   // A top-up wanted by a purchase dialog opens the account's top-up page in
   // the system browser.
   void topUpOpensTheAccountPage() {

@@ -12,6 +12,7 @@
 #include "app/WebLogin.h"
 #include "engine/LotteryTable.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "purchase/TBuyCommands.h"
 #include "purchase/TLotBuy.h"
 #include "ui/entry/TfraChipList.h"
@@ -47,6 +48,7 @@ TBetting::TBetting(app::TfrmMain* window) : QObject(window), window_(window) {
   connect(window, &app::TfrmMain::importBetFile, this, &TBetting::ImportBetFile);
   connect(list_, &TfraChipList::purchaseRequested, this, &TBetting::Purchase);
   connect(list_, &TfraChipList::chaseRequested, this, &TBetting::Chase);
+  connect(list_, &TfraChipList::syndicateRequested, this, &TBetting::LaunchSyndicatePage);
   commands_ = new purchase::TBuyCommands(this, this);
   // Attached after a lottery was chosen: take it now.
   if (window->CurrentLottery() > 0) LotteryChanged(window->CurrentLottery());
@@ -73,6 +75,19 @@ void TBetting::ImportBetFile(int lotteryType, const QString& fileName) {
 void TBetting::Purchase(int page) { commands_->Purchase(page); }
 
 void TBetting::Chase() { commands_->Chase(); }
+
+void TBetting::LaunchSyndicatePage() {
+  if (!window_) return;
+  const int lot = window_->CurrentLottery();
+  const char* page = SyndicatePageOf(lot);
+  if (!page) return;
+  // The site has no launch page for this lottery.
+  if (!*page) {
+    platform::ShowWarning(U("对不起，暂不支持该彩种的合买！"), window_);
+    return;
+  }
+  app::OpenClientPage(QString::fromLatin1(page), 1, 0, lot, window_->Settings()->WebRoot());
+}
 
 // ---------------------------------------------------------------- IBuySource
 
