@@ -384,6 +384,8 @@ class BetListTest : public QObject {
   // (追号) reach the purchase commands with their page.
   void purchaseCommandsAreAsked() {
     BettingWindow w;
+    // The commands behind the signals refuse an empty list with a box.
+    platform::TMessageBoxHook boxes;
     QSignalSpy buy(w.List(), &ui::TfraChipList::purchaseRequested);
     QSignalSpy chase(w.List(), &ui::TfraChipList::chaseRequested);
     QCOMPARE(w.Find<QPushButton>("btnChip")->text(), U("发起代购(&C)"));
