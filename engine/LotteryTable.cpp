@@ -12,6 +12,21 @@ using I = TIssueForm;
 using Z = TPrizeTable;
 using C = TChipPage;
 
+// The quick draw panel: caption, wait before rolling (ms), balls lit, numbers.
+constexpr TDigitDrawPanel kSslDraw{.caption = "上海风采 时时乐 开奖"};
+constexpr TDigitDrawPanel kSscDraw{.balls = 5};
+constexpr TDigitDrawPanel kJxSscDraw{.caption = "江西福彩 时时彩 开奖", .balls = 5};
+constexpr TDigitDrawPanel kKl123Draw{
+    .caption = "重庆体彩 快乐123 开奖", .waitMs = 60000, .numbers = true, .paddedThree = true};
+constexpr TDigitDrawPanel kSwDraw{
+    .caption = "体彩 十一运夺金 开奖", .waitMs = 120000, .balls = 5, .numbers = true};
+constexpr TDigitDrawPanel kHeroDraw{
+    .caption = "齐鲁风采 群英会 开奖", .waitMs = 30000, .balls = 5, .numbers = true};
+constexpr TDigitDrawPanel kDlcDraw{
+    .caption = "体彩 11选5 开奖", .waitMs = 120000, .balls = 5, .numbers = true};
+constexpr TDigitDrawPanel kJlcDraw{
+    .caption = "湖南体彩 即乐彩 开奖", .waitMs = 120000, .balls = 5, .numbers = true};
+
 // The built-in descriptions of the quick lotteries: name, kind, picks, picks2,
 // codes first..last and the top prize of one bet.
 constexpr TQuickBuiltIn kSslInfo{"时时乐", 0, 3, -1, -1, -1, 980};
@@ -98,34 +113,38 @@ constexpr TLotteryRow kRows[] = {
     {.id = kLotSsl, .code = "ssl", .sentNo = 9, .recordNo = 9, .drawPage = P::kDigitDraw,
      .rules = R::kThreeDigit, .issueForm = I::kDayAndDraw, .chipPage = C::kSsl,
      .prizes = Z::kThreeDigit, .flags = kQuickRows | kLotImportAtOnce, .builtIn = &kSslInfo,
-     .calcLevels = &kThreeDigitLevels},
+     .calcLevels = &kThreeDigitLevels, .digitDraw = &kSslDraw},
     {.id = kLotSsc, .code = "ssc", .sentNo = 16, .recordNo = 16, .drawPage = P::kDigitDraw,
      .rules = R::kSsc, .issueForm = I::kSscForm, .chipPage = C::kSsc, .prizes = Z::kSsc,
-     .flags = kQuickRows, .builtIn = &kSscInfo, .calcLevels = &kSscLevels},
+     .flags = kQuickRows, .builtIn = &kSscInfo, .calcLevels = &kSscLevels,
+     .digitDraw = &kSscDraw},
     {.id = kLotJxSsc, .code = "jxssc", .sentNo = 31, .recordNo = 31, .drawPage = P::kDigitDraw,
      .rules = R::kJxSsc, .issueForm = I::kLongForm, .chipPage = C::kJxSsc, .prizes = Z::kJxSsc,
-     .flags = kQuickRows, .builtIn = &kJxSscInfo, .calcLevels = &kJxSscLevels},
+     .flags = kQuickRows, .builtIn = &kJxSscInfo, .calcLevels = &kJxSscLevels,
+     .digitDraw = &kJxSscDraw},
     {.id = kLotKl8, .code = "kl8", .recordNo = 10, .rules = R::kPickNumber, .flags = kLotQuick},
     {.id = kLotKeno, .code = "keno", .recordNo = 20, .rules = R::kKeno, .prizes = Z::kFlat20000,
      .flags = kLotQuick, .builtIn = &kKenoInfo},
     {.id = kLotKl123, .code = "kl123", .sentNo = 24, .recordNo = 24, .drawPage = P::kDigitDraw,
      .rules = R::kKl123, .issueForm = I::kEightDigits, .chipPage = C::kKl123, .prizes = Z::kKl123, .flags = kQuickRows,
-     .builtIn = &kKl123Info},
+     .builtIn = &kKl123Info, .digitDraw = &kKl123Draw},
     {.id = kLotKlsf, .code = "klsf", .recordNo = 22, .rules = R::kKlsf,
      .issueForm = I::kDayAndDraw, .prizes = Z::kFlat20000, .flags = kLotDrawCode2 | kLotQuick,
      .builtIn = &kKlsfInfo},
     {.id = kLotSw, .code = "sw", .drawPage = P::kDigitDraw, .rules = R::kEleven,
-     .issueForm = I::kDayOrEight, .prizes = Z::kEleven, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kSwInfo},
+     .issueForm = I::kDayOrEight, .prizes = Z::kEleven, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kSwInfo,
+     .digitDraw = &kSwDraw},
     {.id = kLotHero, .code = "hero", .recordNo = 26, .drawPage = P::kDigitDraw, .rules = R::kHero,
-     .issueForm = I::kHeroForm, .chipPage = C::kHero, .prizes = Z::kHero, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kHeroInfo},
+     .issueForm = I::kHeroForm, .chipPage = C::kHero, .prizes = Z::kHero, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kHeroInfo,
+     .digitDraw = &kHeroDraw},
     {.id = kLotK2, .code = "k2", .recordNo = 21, .rules = R::kK2, .issueForm = I::kDayDashDraw,
      .prizes = Z::kK2, .flags = kLotQuick | kLotRandomDrawTick, .builtIn = &kK2Info},
     {.id = kLotDlc, .code = "dlc", .sentNo = 23, .recordNo = 23, .drawPage = P::kDigitDraw,
      .rules = R::kDlc, .issueForm = I::kDayOrEight, .chipPage = C::kDlc, .prizes = Z::kEleven,
-     .flags = kLotDrawCode2 | kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo},
+     .flags = kLotDrawCode2 | kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo, .digitDraw = &kDlcDraw},
     {.id = kLotJlc, .code = "jlc", .sentNo = 29, .recordNo = 29, .drawPage = P::kDigitDraw,
      .rules = R::kJlc, .issueForm = I::kDayOrEight, .chipPage = C::kJlc, .prizes = Z::kJlc, .flags = kQuickRows,
-     .builtIn = &kJlcInfo},
+     .builtIn = &kJlcInfo, .digitDraw = &kJlcDraw},
 };
 // clang-format on
 
@@ -222,6 +241,12 @@ std::string DefaultPlayTypeOf(int32_t lotteryType) {
 int32_t IssuePlayTypeOf(int32_t lotteryType) { return RowOrDefault(lotteryType).issuePlayType; }
 
 TDrawPage DrawPageOf(int32_t lotteryType) { return RowOrDefault(lotteryType).drawPage; }
+
+const TDigitDrawPanel& DigitDrawPanelOf(int32_t lotteryType) {
+  static constexpr TDigitDrawPanel kDefault{};
+  const TDigitDrawPanel* panel = RowOrDefault(lotteryType).digitDraw;
+  return panel ? *panel : kDefault;
+}
 
 TReaderFamily ReaderFamilyOf(int32_t lotteryType) { return RowOrDefault(lotteryType).family; }
 

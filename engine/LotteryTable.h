@@ -203,6 +203,18 @@ struct TMultiCalcLevels {
   int32_t prizes[3];
 };
 
+// What the quick draw panel shows of a lottery's draw: its caption, how long it
+// waits after the close of an issue before the balls start rolling, how many
+// balls it lights, and whether the draw is read as two-digit numbers (the ball
+// range then comes from the built-in description's codes).
+struct TDigitDrawPanel {
+  const char* caption = "重庆福彩 时时彩 开奖";
+  int32_t waitMs = 10000;
+  int32_t balls = 3;         // 5, or 3 (the middle ones: balls 2 to 4)
+  bool numbers = false;      // two-digit numbers at every third character
+  bool paddedThree = false;  // a three-number draw arrives without balls 1 and 5
+};
+
 // Members not given in a row keep these defaults, which are also the facts of
 // a LotteryType the table has no row for.
 struct TLotteryRow {
@@ -222,10 +234,11 @@ struct TLotteryRow {
   TIssueForm issueForm = TIssueForm::kDecimal;
   TChipPage chipPage = TChipPage::kByKind;  // the bet-entry window's page
   TPrizeTable prizes = TPrizeTable::kNone;
-  uint32_t flags = 0;                      // TLotFlag bits
-  const TQuickBuiltIn* builtIn = nullptr;  // quick lotteries with a built-in description
-  const TTypedPool* typedPool = nullptr;   // pools whose results are typed and checked
+  uint32_t flags = 0;                            // TLotFlag bits
+  const TQuickBuiltIn* builtIn = nullptr;        // quick lotteries with a built-in description
+  const TTypedPool* typedPool = nullptr;         // pools whose results are typed and checked
   const TMultiCalcLevels* calcLevels = nullptr;  // nullptr: the general levels
+  const TDigitDrawPanel* digitDraw = nullptr;    // nullptr: the panel's defaults
 };
 
 // ---------------------------------------------------------------- lookups
@@ -249,6 +262,8 @@ std::string DefaultPlayTypeOf(int32_t lotteryType);
 int32_t IssuePlayTypeOf(int32_t lotteryType);
 
 TDrawPage DrawPageOf(int32_t lotteryType);
+// The quick draw panel's facts of a lottery (the defaults when it has none).
+const TDigitDrawPanel& DigitDrawPanelOf(int32_t lotteryType);
 TReaderFamily ReaderFamilyOf(int32_t lotteryType);
 TIssueForm IssueFormOf(int32_t lotteryType);
 TPrizeTable PrizeTableOf(int32_t lotteryType);
