@@ -65,7 +65,7 @@ class FakeBuySource : public purchase::IBuySource {
   bool PlayStopped() const override { return stopped; }
   const TArrChip& Chips() const override { return chips; }
   void AddCurrentSelection() override {
-    chips.insert(chips.end(), selection.begin(), selection.end());
+    chips.Append(selection);
   }
   int64_t Multiple() const override { return multiple; }
   void FocusMultiple() override { ++focusMultiple; }
