@@ -383,6 +383,8 @@ class BetListTest : public QObject {
   // The purchase (F5, 发起代购), the syndicate launch (F6) and the chase
   // (追号) reach the purchase commands with their page.
   void purchaseCommandsAreAsked() {
+    // With the purchase commands connected, the empty list's refusals are boxes.
+    platform::TMessageBoxHook boxes;
     BettingWindow w;
     QSignalSpy buy(w.List(), &ui::TfraChipList::purchaseRequested);
     QSignalSpy chase(w.List(), &ui::TfraChipList::chaseRequested);
