@@ -16,9 +16,7 @@
 #include "BettingWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/SystemBrowser.h"
-#if __has_include("purchase/TBuyCommands.h")
 #include "purchase/TBuyCommands.h"
-#endif
 #include "ui/entry/BetListFile.h"
 #include "ui/entry/TfrmResultView.h"
 
@@ -386,6 +384,14 @@ class BetListTest : public QObject {
     // With the purchase commands connected, the empty list's refusals are boxes.
     platform::TMessageBoxHook boxes;
     BettingWindow w;
+    // The commands refuse an empty list with a box, and open no dialog.
+    platform::TMessageBoxHook boxes;
+    int dialogs = 0;
+    purchase::TBuyCommands::SetDialogHook(
+        [&](purchase::TBuyCommands::TDialog, const protocol::TLotBuyInfo&, bool, int) {
+          ++dialogs;
+          return 0;
+        });
     QSignalSpy buy(w.List(), &ui::TfraChipList::purchaseRequested);
     QSignalSpy chase(w.List(), &ui::TfraChipList::chaseRequested);
     QCOMPARE(w.Find<QPushButton>("btnChip")->text(), U("发起代购(&C)"));
@@ -399,9 +405,11 @@ class BetListTest : public QObject {
     QCOMPARE(buy[0][0].toInt(), 0);
     QCOMPARE(buy[1][0].toInt(), 1);
     QCOMPARE(chase.size(), 1);
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(boxes.Texts().size(), 3);
+    purchase::TBuyCommands::SetDialogHook({});
   }
 
-#if __has_include("purchase/TBuyCommands.h")
   // 发起代购 takes the list, the multiple and the ticked issues to the dialog
   // of the lottery's kind with the amount the window shows; what the dialog
   // returns empties the list (99) or opens the top-up page (2).
@@ -441,7 +449,22 @@ class BetListTest : public QObject {
     QCOMPARE(w.List()->Multiple(), int64_t(1));
     purchase::TBuyCommands::SetDialogHook({});
   }
-#endif
+
+  // The syndicate-launch button opens the lottery's launch page; the site has
+  // none for 42, which is said instead.
+  void syndicateLaunchPage() {
+    BettingWindow w;
+    platform::TBrowserHook browser;
+    platform::TMessageBoxHook boxes;
+    w.Select(11);
+    w.Click("btnHeMai");
+    QCOMPARE(browser.Opened().size(), 1);
+    QVERIFY(browser.Opened()[0].contains("zc_ds_hm"));
+    w.Select(42);
+    w.Click("btnHeMai");
+    QCOMPARE(browser.Opened().size(), 1);
+    QCOMPARE(boxes.LastText(), U("对不起，暂不支持该彩种的合买！"));
+  }
 
   // A top-up wanted by a purchase dialog opens the account's top-up page in
   // the system browser.

@@ -12,13 +12,11 @@
 #include "app/WebLogin.h"
 #include "engine/LotteryTable.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "purchase/TBuyCommands.h"
+#include "purchase/TLotBuy.h"
 #include "ui/entry/TfraChipList.h"
 #include "ui/entry/TfrmChip.h"
-
-#if __has_include("purchase/TBuyCommands.h")
-#include "purchase/TBuyCommands.h"
-#define BETDESK_HAS_BUY_COMMANDS 1
-#endif
 
 namespace ui {
 
@@ -34,6 +32,8 @@ TBetting::TBetting(app::TfrmMain* window) : QObject(window), window_(window) {
   list_ = new TfraChipList(window->ChipListPlace());
   window->ChipListPlace()->layout()->addWidget(list_);
   list_->SetHost(chip_);
+  // The fixed-prize check of adding takes the prizes the options file sets.
+  list_->SetBonusSetting(purchase::TLotBuy::BonusSetting());
   list_->SetShownIssueSource(
       [this] { return window_ ? window_->IssueArea()->IssueText() : QString(); });
   chip_->SetHandlers([this] { list_->SelectionChanged(); },
@@ -48,9 +48,8 @@ TBetting::TBetting(app::TfrmMain* window) : QObject(window), window_(window) {
   connect(window, &app::TfrmMain::importBetFile, this, &TBetting::ImportBetFile);
   connect(list_, &TfraChipList::purchaseRequested, this, &TBetting::Purchase);
   connect(list_, &TfraChipList::chaseRequested, this, &TBetting::Chase);
-#ifdef BETDESK_HAS_BUY_COMMANDS
+  connect(list_, &TfraChipList::syndicateRequested, this, &TBetting::LaunchSyndicatePage);
   commands_ = new purchase::TBuyCommands(this, this);
-#endif
   // Attached after a lottery was chosen: take it now.
   if (window->CurrentLottery() > 0) LotteryChanged(window->CurrentLottery());
 }
@@ -73,18 +72,21 @@ void TBetting::ImportBetFile(int lotteryType, const QString& fileName) {
   list_->ImportFile(fileName, 1);
 }
 
-void TBetting::Purchase(int page) {
-#ifdef BETDESK_HAS_BUY_COMMANDS
-  commands_->Purchase(page);
-#else
-  (void)page;
-#endif
-}
+void TBetting::Purchase(int page) { commands_->Purchase(page); }
 
-void TBetting::Chase() {
-#ifdef BETDESK_HAS_BUY_COMMANDS
-  commands_->Chase();
-#endif
+void TBetting::Chase() { commands_->Chase(); }
+
+void TBetting::LaunchSyndicatePage() {
+  if (!window_) return;
+  const int lot = window_->CurrentLottery();
+  const char* page = SyndicatePageOf(lot);
+  if (!page) return;
+  // The site has no launch page for this lottery.
+  if (!*page) {
+    platform::ShowWarning(U("对不起，暂不支持该彩种的合买！"), window_);
+    return;
+  }
+  app::OpenClientPage(QString::fromLatin1(page), 1, 0, lot, window_->Settings()->WebRoot());
 }
 
 // ---------------------------------------------------------------- IBuySource

@@ -64,6 +64,8 @@ class TBetting : public QObject, public purchase::IBuySource {
   void ImportBetFile(int lotteryType, const QString& fileName);
   void Purchase(int page);
   void Chase();
+  // The lottery's syndicate-launch page in the system browser.
+  void LaunchSyndicatePage();
 
   QPointer<app::TfrmMain> window_;
   TfrmChip* chip_ = nullptr;

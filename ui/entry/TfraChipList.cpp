@@ -146,6 +146,7 @@ void TfraChipList::BuildUi() {
   connect(RzBmpButton1_, &QPushButton::clicked, actImport, &QAction::trigger);
   connect(btnChip_, &QPushButton::clicked, actBuy, &QAction::trigger);
   connect(btnTrace_, &QPushButton::clicked, this, [this] { emit chaseRequested(); });
+  connect(btnHeMai_, &QPushButton::clicked, this, [this] { emit syndicateRequested(); });
 
   cbxChipMulti_ = new QComboBox(this);
   cbxChipMulti_->setObjectName("cbxChipMulti");

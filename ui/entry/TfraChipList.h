@@ -75,6 +75,8 @@ class TfraChipList : public QFrame {
  signals:
   void purchaseRequested(int page);  // 0 purchase, 1 syndicate launch
   void chaseRequested();
+  // The syndicate-launch web button of the lotteries that sell no chase.
+  void syndicateRequested();
   void chipsChanged();
   // An import is over; added is the number of entries it appended.
   void importFinished(int added);
