@@ -381,8 +381,6 @@ class BetListTest : public QObject {
   // The purchase (F5, 发起代购), the syndicate launch (F6) and the chase
   // (追号) reach the purchase commands with their page.
   void purchaseCommandsAreAsked() {
-    // With the purchase commands connected, the empty list's refusals are boxes.
-    platform::TMessageBoxHook boxes;
     BettingWindow w;
     // The commands refuse an empty list with a box, and open no dialog.
     platform::TMessageBoxHook boxes;
