@@ -1,0 +1,114 @@
+// Pictures of the client's buying windows as a customer sees them, against a
+// betsvc of its own on a fixed service day: the main window with a bet list,
+// the quick-issue and the standard purchase dialogs, the chase dialog and the
+// multiple calculator. scripts/screenshots runs it on a virtual screen.
+//
+//   betdesk_screenshots OUTPUT_FOLDER
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "ServiceWindow.h"
+#include "purchase/TfrmMultiCalc.h"
+
+namespace {
+
+class TShots {
+ public:
+  explicit TShots(QString out) : out_(std::move(out)) {}
+
+  int Run() {
+    const QString failure = w_.Open();
+    if (!failure.isEmpty()) return Fail(failure);
+
+    w_.Select(23009);
+    w_->RefreshUserInfo();
+    w_.Add("R5|01 02 03 04 05\nR5|01 02 03 04 05 06 07\nR2|03 07\nQ3|01,02,03");
+    w_.SetMultiple("2");
+    QTest::qWait(500);
+    Save(w_.Window(), "main-bet-list");
+
+    ShotOfDialog("btnChip", "purchase-quick", [] { return true; });
+    ShotOfDialog("btnTrace", "chase", [] {
+      auto* d = QApplication::activeModalWidget();
+      auto* rows = d ? d->findChild<QAbstractItemView*>("lvwChip") : nullptr;
+      return rows && rows->model() && rows->model()->rowCount() > 0;
+    });
+
+    w_.Select(51);
+    w_.Add("01 02 03 04 05 06 07+01 02");
+    QTest::qWait(300);
+    ShotOfDialog("btnChip", "purchase-standard", [] { return true; });
+
+    purchase::TfrmMultiCalc::ShowMultiCalc(0, 0, 10401, 0);
+    QTest::qWait(300);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == "frmMultiCalc" && top->isVisible()) {
+        if (auto* exec = top->findChild<QPushButton*>("btnExec")) exec->click();
+        QTest::qWait(200);
+        Save(top, "multiple-calculator");
+        top->close();
+      }
+
+    std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  int Fail(const QString& why) {
+    std::fprintf(stderr, "betdesk_screenshots: %s\n", qPrintable(why));
+    return 1;
+  }
+  // Presses the main window's button, waits for its modal dialog to be ready,
+  // takes its picture and cancels it.
+  void ShotOfDialog(const char* button, const QString& name, std::function<bool()> ready) {
+    platform::TMessageBoxHook boxes;  // no question is answered Yes
+    bool taken = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg || taken) return;
+      if (!ready() && ++ticks < 200) return;
+      taken = true;
+      QTimer::singleShot(300, dlg, [this, dlg, name] {
+        Save(dlg, name);
+        dlg->reject();
+      });
+    });
+    poll.start(50);
+    w_.Click(button);
+    poll.stop();
+    if (!taken) {
+      std::fprintf(stderr, "no dialog for %s: %s\n", button, qPrintable(boxes.Texts().join(" | ")));
+      failed_ = true;
+    }
+  }
+  void Save(QWidget* w, const QString& name) {
+    const QString file = QDir(out_).filePath(name + ".png");
+    if (w->grab().save(file))
+      ++saved_;
+    else
+      failed_ = true;
+  }
+  QString out_;
+  int saved_ = 0;
+  bool failed_ = false;
+  ServiceWindow w_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication a(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: betdesk_screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+  app::TfrmMain::SetLoginRunner([](const QString&, const QString&) { return -1; });
+  return TShots(QString::fromLocal8Bit(argv[1])).Run();
+}
