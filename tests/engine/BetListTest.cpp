@@ -216,11 +216,9 @@ TEST(BetListDelete, RowsGoAndTheSelectionMovesToTheOldIndex) {
 // keeps its texts end to end, so a removal or a join that misplaces one start
 // shows as a neighbour's text cut short, run on, or given another's figures.
 const TChipRec kMixed[] = {
-    {"S|12", 73, 146, false},
-    {"R5|01 02 03 04 05 06 07 08 09 10 11", 462, 924, true},
+    {"S|12", 73, 146, false}, {"R5|01 02 03 04 05 06 07 08 09 10 11", 462, 924, true},
     {"x", 1, 3, false},  // a price other than 2 a bet is kept as given
-    {"1|1,2,3", 1, 2, true},
-    {"R8|01 02 03 04 05 06 07 08", 1, 2, false},
+    {"1|1,2,3", 1, 2, true},  {"R8|01 02 03 04 05 06 07 08", 1, 2, false},
 };
 
 TArrChip Mixed() {
