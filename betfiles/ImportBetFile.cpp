@@ -140,32 +140,19 @@ class TImportSink : public TPartSink {
       }
     }
     // Most files fill one part: it becomes the list as it is. Otherwise the
-    // others join the largest, which grows once to the whole size.
-    size_t largest = 0, total = 0;
-    for (size_t i = 0; i < 4; ++i) {
-      total += entries_[i].size();
-      if (entries_[i].size() > entries_[largest].size()) largest = i;
+    // parts join in order, each released once copied.
+    size_t total = 0, textBytes = 0;
+    for (const TArrChip& part : entries_) {
+      total += part.size();
+      textBytes += part.TextBytes();
     }
-    TArrChip out = std::move(entries_[largest]);
-    if (out.size() == total) return out;
-    out.reserve(total);
-    auto moved = [](TArrChip& from) {
-      return std::pair(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-    };
-    size_t at = 0;
-    for (size_t i = 0; i < 4; ++i) {
-      if (i == largest) {
-        at = out.size();
-        continue;
-      }
-      auto [first, last] = moved(entries_[i]);
-      if (i < largest) {
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), first, last);
-        at += entries_[i].size();
-      } else {
-        out.insert(out.end(), first, last);
-      }
-      TArrChip().swap(entries_[i]);
+    for (TArrChip& part : entries_)
+      if (part.size() == total) return std::move(part);
+    TArrChip out;
+    out.reserve(total, textBytes);
+    for (TArrChip& part : entries_) {
+      out.Append(part);
+      part = TArrChip();
     }
     return out;
   }
@@ -184,12 +171,8 @@ class TImportSink : public TPartSink {
     // An entry keeps its bets and price in 32 bits: a line beyond them is
     // dropped rather than priced wrongly.
     if (bets <= 0 || bets > std::numeric_limits<int32_t>::max() / 2) return;
-    TChipRec rec;
-    rec.betText = line_;
-    rec.betCount = static_cast<int32_t>(bets);
-    rec.money = static_cast<int32_t>(bets * 2);
-    rec.noBanker = nineOfFourteen_ && line_.find('$') == std::string::npos;
-    to.push_back(std::move(rec));
+    to.Append(line_, static_cast<int32_t>(bets), static_cast<int32_t>(bets * 2),
+              nineOfFourteen_ && line_.find('$') == std::string::npos);
   }
 
   const TLotInfoSet& info_;

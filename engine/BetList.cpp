@@ -1,7 +1,9 @@
 #include "engine/BetList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/FootballRules.h"
 #include "engine/LotteryTable.h"
@@ -65,6 +67,91 @@ bool PoolSingles(const std::vector<std::string>& lines, std::vector<std::string>
 
 }  // namespace
 
+TArrChip::TArrChip(std::initializer_list<TChipRec> entries) {
+  reserve(entries.size());
+  for (const TChipRec& e : entries) push_back(e);
+}
+
+TArrChip::TArrChip(size_t count, const TChipRec& entry) {
+  reserve(count, count * entry.betText.size());
+  for (size_t i = 0; i < count; ++i) push_back(entry);
+}
+
+TChipView TArrChip::operator[](size_t i) const {
+  const Rec& r = recs_[i];
+  const size_t start = r.start;
+  return TChipView{std::string_view(text_).substr(start, EndOf(i) - start), r.betCount, r.money,
+                   r.noBanker != 0};
+}
+
+TChipView TArrChip::at(size_t i) const {
+  if (i >= recs_.size()) throw std::out_of_range("TArrChip::at");
+  return (*this)[i];
+}
+
+void TArrChip::Append(std::string_view betText, int32_t betCount, int32_t money, bool noBanker) {
+  Rec r{};
+  r.start = text_.size();
+  r.noBanker = noBanker ? 1 : 0;
+  r.betCount = betCount;
+  r.money = money;
+  recs_.push_back(r);
+  text_.append(betText);
+}
+
+void TArrChip::Append(const TArrChip& more) {
+  if (&more == this) {
+    const TArrChip copy = more;
+    Append(copy);
+    return;
+  }
+  const size_t base = text_.size();
+  recs_.reserve(recs_.size() + more.recs_.size());
+  for (Rec r : more.recs_) {
+    r.start = r.start + base;
+    recs_.push_back(r);
+  }
+  text_.append(more.text_);
+}
+
+void TArrChip::reserve(size_t entries, size_t textBytes) {
+  recs_.reserve(entries);
+  if (textBytes > 0) text_.reserve(textBytes);
+}
+
+void TArrChip::clear() {
+  recs_.clear();
+  text_.clear();
+}
+
+void TArrChip::EraseSorted(const std::vector<int>& rows) {
+  size_t next = 0;  // index into rows
+  size_t keptRecs = 0, keptText = 0;
+  for (size_t i = 0; i < recs_.size(); ++i) {
+    const size_t start = recs_[i].start, end = EndOf(i);
+    if (next < rows.size() && static_cast<size_t>(rows[next]) == i) {
+      ++next;
+      continue;
+    }
+    // Texts only move towards the front, so a copy never overwrites a text
+    // still to be read.
+    if (keptText != start) std::memmove(text_.data() + keptText, text_.data() + start, end - start);
+    Rec r = recs_[i];
+    r.start = keptText;
+    recs_[keptRecs++] = r;
+    keptText += end - start;
+  }
+  recs_.resize(keptRecs);
+  text_.resize(keptText);
+}
+
+bool TArrChip::operator==(const TArrChip& other) const {
+  if (size() != other.size()) return false;
+  for (size_t i = 0; i < size(); ++i)
+    if (!((*this)[i] == other[i])) return false;
+  return true;
+}
+
 TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_view text,
                           const TLotBuyBase::TBonusSetting& bonus) {
   TChipAddResult result;
@@ -112,24 +199,20 @@ TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_v
         return result;
       }
     }
-    TChipRec rec;
-    rec.betText = line;
-    rec.betCount = static_cast<int32_t>(bets);
-    rec.money = static_cast<int32_t>(money);
+    const bool noBanker = nineOfFourteen && !HasBanker(line);
     if (nineOfFourteen) {
-      rec.noBanker = !HasBanker(line);
       // Banker bets and plain bets are never bought together. The kind of an
       // entry is read from its text, so that entries added without the flag
       // (random bets) are judged rightly too.
-      const bool mixed = std::any_of(list.begin(), list.end(), [&](const TChipRec& entry) {
-        return HasBanker(entry.betText) == rec.noBanker;
+      const bool mixed = std::any_of(list.begin(), list.end(), [&](const TChipView& entry) {
+        return HasBanker(entry.betText) == noBanker;
       });
       if (mixed) {
         list.clear();
         result.cleared = true;
       }
     }
-    list.push_back(std::move(rec));
+    list.Append(line, static_cast<int32_t>(bets), static_cast<int32_t>(money), noBanker);
     ++result.added;
   }
   return result;
@@ -138,11 +221,7 @@ TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_v
 void AddRandomBets(TArrChip& list, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {
     if (text.empty()) break;  // the frame had no random bet to give
-    TChipRec rec;
-    rec.betText = text;
-    rec.betCount = 1;
-    rec.money = 2;
-    list.push_back(std::move(rec));
+    list.Append(text, 1, 2, false);
   }
 }
 
@@ -154,15 +233,15 @@ int DeleteChips(TArrChip& list, std::vector<int> rows) {
                      [&](int row) { return row < 0 || row >= static_cast<int>(list.size()); }),
       rows.end());
   if (rows.empty()) return list.empty() ? -1 : 0;
-  // Back to front, so that the indices still to remove stay valid.
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) list.erase(list.begin() + *it);
+  list.EraseSorted(rows);
   if (list.empty()) return -1;
   return std::min(rows.front(), static_cast<int>(list.size()) - 1);
 }
 
 std::string JoinBetTexts(const TArrChip& list) {
   std::string out;
-  for (const TChipRec& rec : list) {
+  out.reserve(list.TextBytes() + list.size());
+  for (const TChipView rec : list) {
     if (!out.empty()) out += ';';
     out += rec.betText;
   }
@@ -173,7 +252,7 @@ TChipTotals ChipTotals(const TArrChip& list, int64_t multiple, int64_t issueCoun
                        bool append23529) {
   TChipTotals totals;
   int64_t money = 0;
-  for (const TChipRec& rec : list) {
+  for (const TChipView rec : list) {
     totals.bets = AddSat(totals.bets, rec.betCount);
     money = AddSat(money, rec.money);
   }
@@ -194,7 +273,7 @@ std::string CheckPurchaseOpening(int32_t lotteryType, const TArrChip& list, int6
   if ((lotteryType == kLotSsc || lotteryType == kLotJxSsc) && list.size() > 300)
     return chiptext::kSscOver300;
   int64_t bets = 0;
-  for (const TChipRec& rec : list) bets = AddSat(bets, rec.betCount);
+  for (const TChipView rec : list) bets = AddSat(bets, rec.betCount);
   if (bets <= 0) return chiptext::kNoBets;
   if (multiple < 1) return chiptext::kMultipleBelow1;
   return {};
@@ -207,7 +286,7 @@ std::string CheckTotalsFit(const TChipTotals& totals, int64_t multiple) {
 }
 
 bool AppendNotAllowed(const TArrChip& list) {
-  return std::any_of(list.begin(), list.end(), [](const TChipRec& rec) {
-    return rec.betText.find('+') == std::string::npos;
+  return std::any_of(list.begin(), list.end(), [](const TChipView& rec) {
+    return rec.betText.find('+') == std::string_view::npos;
   });
 }

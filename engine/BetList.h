@@ -4,7 +4,10 @@
 // before a purchase opens. Pure: the client's windows and betcli share it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +15,8 @@
 #include "engine/TLotBuyBase.h"
 #include "engine/TLotInfoSet.h"
 
-// One bet-list entry.
+// One bet-list entry as a value of its own: what tests and callers build and
+// append.
 struct TChipRec {
   std::string betText;    // one BetText
   int32_t betCount = 0;   // single bets it stands for
@@ -22,7 +26,104 @@ struct TChipRec {
   bool operator==(const TChipRec&) const = default;
 };
 
-using TArrChip = std::vector<TChipRec>;
+// One entry as read from the list: its BetText points into the list's text
+// block and stays valid until the list is changed.
+struct TChipView {
+  std::string_view betText;
+  int32_t betCount = 0;
+  int32_t money = 0;
+  bool noBanker = false;
+
+  operator TChipRec() const { return TChipRec{std::string(betText), betCount, money, noBanker}; }
+  bool operator==(const TChipView&) const = default;
+  friend bool operator==(const TChipView& a, const TChipRec& b) {
+    return a.betText == b.betText && a.betCount == b.betCount && a.money == b.money &&
+           a.noBanker == b.noBanker;
+  }
+};
+
+// The bet list. A list may hold a million imported entries, so an entry is
+// not a string of its own: all BetTexts lie end to end, in list order, in one
+// character block, and each entry keeps a 16-byte record (where its text
+// starts, its bets, its price, its banker flag). An entry's text ends where
+// the next one's starts. Entries are appended or removed, never changed in
+// place, which keeps the texts in order.
+class TArrChip {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TChipView;
+    using difference_type = std::ptrdiff_t;
+    using reference = TChipView;
+    using pointer = void;
+
+    const_iterator() = default;
+    const_iterator(const TArrChip* list, size_t at) : list_(list), at_(at) {}
+    TChipView operator*() const { return (*list_)[at_]; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++at_;
+      return was;
+    }
+    bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const TArrChip* list_ = nullptr;
+    size_t at_ = 0;
+  };
+  using iterator = const_iterator;
+  using value_type = TChipView;
+  using size_type = size_t;
+
+  TArrChip() = default;
+  TArrChip(std::initializer_list<TChipRec> entries);
+  TArrChip(size_t count, const TChipRec& entry);
+
+  size_t size() const { return recs_.size(); }
+  bool empty() const { return recs_.empty(); }
+  // Bytes of text held by all entries together.
+  size_t TextBytes() const { return text_.size(); }
+
+  TChipView operator[](size_t i) const;
+  TChipView at(size_t i) const;  // throws std::out_of_range past the end
+  TChipView front() const { return (*this)[0]; }
+  TChipView back() const { return (*this)[size() - 1]; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  void push_back(const TChipRec& entry) {
+    Append(entry.betText, entry.betCount, entry.money, entry.noBanker);
+  }
+  void Append(std::string_view betText, int32_t betCount, int32_t money, bool noBanker);
+  // Appends every entry of `more`.
+  void Append(const TArrChip& more);
+  // Room for `entries` entries and, when known, `textBytes` bytes of text.
+  void reserve(size_t entries, size_t textBytes = 0);
+  void clear();
+  // Removes the rows of `rows`, which must be ascending, distinct and inside
+  // the list, in one pass that also closes the gaps in the text block.
+  void EraseSorted(const std::vector<int>& rows);
+
+  bool operator==(const TArrChip& other) const;
+
+ private:
+  struct Rec {
+    uint64_t start : 63;  // where the text begins in text_
+    uint64_t noBanker : 1;
+    int32_t betCount;
+    int32_t money;
+  };
+  static_assert(sizeof(Rec) == 16);
+  size_t EndOf(size_t i) const { return i + 1 < recs_.size() ? recs_[i + 1].start : text_.size(); }
+
+  std::string text_;
+  std::vector<Rec> recs_;
+};
 
 // The refusals of the bet list and of the purchase opening, as shown.
 namespace chiptext {

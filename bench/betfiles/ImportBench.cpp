@@ -57,7 +57,7 @@ void BM_ImportBetFileDlc(benchmark::State& state) {
   for (auto _ : state) {
     TArrChip list = betfiles::ImportBetFile(info, file, 1, "R5");
     entries = list.size();
-    benchmark::DoNotOptimize(list.data());
+    benchmark::DoNotOptimize(list.TextBytes());
   }
   state.counters["entries"] = static_cast<double>(entries);
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;

@@ -3,7 +3,9 @@
 // shows and the checks before a purchase opens.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,81 @@ TEST(BetListDelete, RowsGoAndTheSelectionMovesToTheOldIndex) {
     EXPECT_EQ(DeleteChips(list, c.rows), c.selected);
     EXPECT_EQ(Texts(list), c.left);
   }
+}
+
+// Entries of different text lengths, bets, prices and banker flags: the list
+// keeps its texts end to end, so a removal or a join that misplaces one start
+// shows as a neighbour's text cut short, run on, or given another's figures.
+const TChipRec kMixed[] = {
+    {"S|12", 73, 146, false}, {"R5|01 02 03 04 05 06 07 08 09 10 11", 462, 924, true},
+    {"x", 1, 3, false},  // a price other than 2 a bet is kept as given
+    {"1|1,2,3", 1, 2, true},  {"R8|01 02 03 04 05 06 07 08", 1, 2, false},
+};
+
+TArrChip Mixed() {
+  TArrChip list;
+  for (const TChipRec& rec : kMixed) list.push_back(rec);
+  return list;
+}
+
+struct StoreDeleteCase {
+  const char* why;
+  std::vector<int> rows;
+  std::vector<int> kept;  // indices into kMixed
+};
+
+TEST(BetListStore, RemovingRowsKeepsEveryOtherEntryWhole) {
+  const StoreDeleteCase cases[] = {
+      {"the first row: every text moves to the front", {0}, {1, 2, 3, 4}},
+      {"a long text in the middle", {1}, {0, 2, 3, 4}},
+      {"the last row: the new last text ends where the block ends", {4}, {0, 1, 2, 3}},
+      {"every other row", {0, 2, 4}, {1, 3}},
+      {"two neighbours", {2, 3}, {0, 1, 4}},
+      {"nothing removed", {9}, {0, 1, 2, 3, 4}},
+  };
+  const TChipRec added{"R2|01 02", 1, 2, false};
+  for (const StoreDeleteCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    TArrChip list = Mixed();
+    DeleteChips(list, c.rows);
+    ASSERT_EQ(list.size(), c.kept.size());
+    size_t textBytes = 0;
+    for (size_t i = 0; i < c.kept.size(); ++i) {
+      EXPECT_EQ(list[i], kMixed[c.kept[i]]) << "row " << i;
+      textBytes += kMixed[c.kept[i]].betText.size();
+    }
+    EXPECT_EQ(list.TextBytes(), textBytes) << "the removed texts' room is given back";
+    // An entry appended after the removal is read back as it was given, and
+    // the one before it keeps its own end.
+    list.push_back(added);
+    EXPECT_EQ(list.back(), added);
+    if (!c.kept.empty()) {
+      EXPECT_EQ(list[list.size() - 2], kMixed[c.kept.back()]);
+    }
+  }
+}
+
+TEST(BetListStore, JoiningListsKeepsOrderAndFigures) {
+  TArrChip front;
+  front.push_back(kMixed[0]);
+  front.push_back(kMixed[1]);
+  TArrChip back;
+  for (size_t i = 2; i < std::size(kMixed); ++i) back.push_back(kMixed[i]);
+  front.Append(back);
+  EXPECT_EQ(front, Mixed());
+  // A list joined to itself doubles in order.
+  TArrChip twice = Mixed();
+  twice.Append(twice);
+  ASSERT_EQ(twice.size(), 2 * std::size(kMixed));
+  for (size_t i = 0; i < twice.size(); ++i)
+    EXPECT_EQ(twice[i], kMixed[i % std::size(kMixed)]) << "row " << i;
+  // Equality reads the entries, not the shape of the store.
+  TArrChip trimmed = Mixed();
+  trimmed.push_back(TChipRec{"y", 1, 2, false});
+  DeleteChips(trimmed, {5});
+  EXPECT_EQ(trimmed, Mixed());
+  EXPECT_NE(Mixed(), (TArrChip{kMixed[0], kMixed[1], kMixed[2], kMixed[3]}));
+  EXPECT_THROW(Mixed().at(5), std::out_of_range);
 }
 
 TEST(BetListText, TheRequestTextJoinsTheEntriesInOrder) {

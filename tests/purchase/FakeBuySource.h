@@ -64,9 +64,7 @@ class FakeBuySource : public purchase::IBuySource {
   bool DrawCountdownRunning() const override { return countdown; }
   bool PlayStopped() const override { return stopped; }
   const TArrChip& Chips() const override { return chips; }
-  void AddCurrentSelection() override {
-    chips.insert(chips.end(), selection.begin(), selection.end());
-  }
+  void AddCurrentSelection() override { chips.Append(selection); }
   int64_t Multiple() const override { return multiple; }
   void FocusMultiple() override { ++focusMultiple; }
   bool AppendChecked() const override { return append; }

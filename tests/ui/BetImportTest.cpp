@@ -143,8 +143,8 @@ class BetImportTest : public QObject {
     QVERIFY(ticks > 0);
     QCOMPARE(done[0][0].toInt(), 200000);
     QCOMPARE(int(w.List()->Chips().size()), 200001);
-    QCOMPARE(w.List()->Chips().front().betText, std::string("R5|01 02 03 04 11"));
-    QCOMPARE(w.List()->Chips().back().betText, std::string("R5|03 04 05 06 07"));
+    QCOMPARE(std::string(w.List()->Chips().front().betText), std::string("R5|01 02 03 04 11"));
+    QCOMPARE(std::string(w.List()->Chips().back().betText), std::string("R5|03 04 05 06 07"));
     QCOMPARE(w.Label("lblChipCount"), QString("200001"));
     Pump();
     QCOMPARE(done.size(), 1);

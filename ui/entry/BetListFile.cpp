@@ -11,14 +11,14 @@ bool SaveBetTexts(const QString& fileName, const TArrChip& chips) {
   if (!file.open(QIODevice::WriteOnly)) return false;
   QStringEncoder gbk("GBK");
   QByteArray chunk;
-  for (const TChipRec& c : chips) {
+  for (const TChipView c : chips) {
     // BetTexts are ASCII but for a few words; ASCII is the same in GBK.
     const bool ascii = std::all_of(c.betText.begin(), c.betText.end(),
                                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     if (ascii)
       chunk.append(c.betText.data(), qsizetype(c.betText.size()));
     else
-      chunk += gbk(QString::fromStdString(c.betText));
+      chunk += gbk(QString::fromUtf8(c.betText.data(), qsizetype(c.betText.size())));
     chunk += "\r\n";
     if (chunk.size() >= (1 << 20)) {
       if (file.write(chunk) != chunk.size()) return false;

@@ -75,8 +75,7 @@ void TChipListModel::Append(TArrChip&& more) {
     if (chips.empty()) {
       chips = std::move(more);
     } else {
-      chips.insert(chips.end(), std::make_move_iterator(more.begin()),
-                   std::make_move_iterator(more.end()));
+      chips.Append(more);
     }
     return false;
   });

@@ -19,10 +19,10 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 constexpr uint32_t kOddRows = 0xEEFFFF;
 }  // namespace
 
-QString ResultNumbersText(const std::string& betText, int lotteryType) {
+QString ResultNumbersText(std::string_view betText, int lotteryType) {
   const size_t bar = betText.find('|');
-  const bool coded = bar != std::string::npos && bar > 0;
-  const std::string numbers = coded ? betText.substr(bar + 1) : betText;
+  const bool coded = bar != std::string_view::npos && bar > 0;
+  const std::string numbers(coded ? betText.substr(bar + 1) : betText);
   if (lotteryType == kLotK2)
     return QString::fromStdString(TLotBuyBase::BetDisplayText(numbers, lotteryType));
   if (coded && betText.compare(0, bar, "DD") == 0) {
@@ -50,7 +50,7 @@ QVariant TResultViewModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::BackgroundRole)
     return index.row() % 2 == 1 ? QVariant(FromBgr(kOddRows)) : QVariant();
   if (role != Qt::DisplayRole) return {};
-  const TChipRec& c = (*chips_)[size_t(index.row())];
+  const TChipView c = (*chips_)[size_t(index.row())];
   switch (index.column()) {
     case 0:
       return index.row() + 1;

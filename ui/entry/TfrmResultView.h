@@ -14,7 +14,7 @@ namespace ui {
 
 // The numbers of an entry as the dialog shows them: the text after the play
 // code, "DD" digits as their words, 22402's "00" as "●".
-QString ResultNumbersText(const std::string& betText, int lotteryType);
+QString ResultNumbersText(std::string_view betText, int lotteryType);
 
 class TResultViewModel : public QAbstractTableModel {
   Q_OBJECT
