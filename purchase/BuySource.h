@@ -61,7 +61,7 @@ class IBuySource {
   // The multiple box read as "0" + its text.
   virtual int64_t Multiple() const = 0;
   virtual void FocusMultiple() = 0;
-  // 追加投注: shown (23529) and ticked.
+  // 追加投注: shown (the lottery sells it) and ticked.
   virtual bool AppendChecked() const = 0;
   virtual void SetAppendChecked(bool on) = 0;
   // The total the main window shows, yuan.

@@ -9,6 +9,7 @@
 #include "FakeBuySource.h"
 #include "LocalService.h"
 #include "ServiceDb.h"
+#include "ServiceQueries.h"
 #include "app/ProtocolChannel.h"
 #include "engine/LotteryTable.h"
 #include "platform/Clock.h"
@@ -126,23 +127,8 @@ class BuyMoneyTest : public QObject {
   }
 
  private:
-  int64_t Balance() {
-    const auto b = purchase::TLotBuy::QueryBalance(channel_.get(), "demo", svc_.password,
-                                                   platform::TClock::Instance().Now().date());
-    if (!b) qFatal("no balance");
-    return *b;
-  }
-
-  // The open issues of a lottery as the service lists them (8201, gettype 3).
-  QStringList OpenIssues(int lottery) {
-    const auto answer =
-        channel_->SendPlain("8201", QString::fromStdString(protocol::commands::OpenIssuesByType(
-                                        std::to_string(ServiceNoOf(lottery)), 3)));
-    if (!answer) return {};
-    const protocol::TAnswerDoc doc = protocol::ParseAnswer(answer->toStdString());
-    return QString::fromStdString(protocol::IssueListText(protocol::AnswerRoot(doc)))
-        .split(';', Qt::SkipEmptyParts);
-  }
+  int64_t Balance() { return DemoBalance(channel_.get(), svc_.password); }
+  QStringList OpenIssues(int lottery) { return OpenIssuesOf(channel_.get(), lottery); }
 
   // The plans the service holds for the lottery.
   int Plans(int lottery) {

@@ -12,6 +12,7 @@
 #include "FaultProxy.h"
 #include "LocalService.h"
 #include "ServiceDb.h"
+#include "ServiceQueries.h"
 #include "app/ProtocolChannel.h"
 #include "engine/LotteryTable.h"
 #include "platform/Clock.h"
@@ -131,22 +132,8 @@ class UnknownOutcomeTest : public QObject {
   }
 
  private:
-  int64_t Balance() {
-    const auto b = purchase::TLotBuy::QueryBalance(channel_.get(), "demo", svc_.password,
-                                                   platform::TClock::Instance().Now().date());
-    if (!b) qFatal("no balance");
-    return *b;
-  }
-
-  QStringList OpenIssues(int lottery) {
-    const auto answer =
-        channel_->SendPlain("8201", QString::fromStdString(protocol::commands::OpenIssuesByType(
-                                        std::to_string(ServiceNoOf(lottery)), 3)));
-    if (!answer) return {};
-    const protocol::TAnswerDoc doc = protocol::ParseAnswer(answer->toStdString());
-    return QString::fromStdString(protocol::IssueListText(protocol::AnswerRoot(doc)))
-        .split(';', Qt::SkipEmptyParts);
-  }
+  int64_t Balance() { return DemoBalance(channel_.get(), svc_.password); }
+  QStringList OpenIssues(int lottery) { return OpenIssuesOf(channel_.get(), lottery); }
 
   int64_t Plans(int lottery) {
     return PlanCount(svc_.dir.filePath("svc.db"), ServiceNoOf(lottery));

@@ -327,7 +327,7 @@ int Run(int argc, char** argv) {
   for (const EngineCommand& c : kEngineCommands) {
     CLI::App* sub = app.add_subcommand(c.name, c.help);
     sub->set_help_flag("--help", "print this command's help and exit");
-    sub->add_option("--lottery", o.lotteryText, "the LotteryType, e.g. 23009")
+    sub->add_option("--lottery", o.lotteryText, "the LotteryType (the id of a row of the lottery file)")
         ->required()
         ->type_name("L")
         ->take_last();

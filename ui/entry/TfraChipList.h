@@ -39,7 +39,7 @@ class TfraChipList : public QFrame {
   // A new current lottery: the list is emptied (and a running import dropped).
   void SetLottery(const TLotInfoSet& info, const QString& lotteryName);
   // The number of chosen issues (below 1 counts as one) and whether 追加投注
-  // (23529) applies; both change the totals.
+  // applies (the lottery sells it and it is ticked); both change the totals.
   void SetIssueCount(int64_t count);
   void SetAppend(bool on);
   // What the save dialog's proposed name takes as the shown issue.

@@ -7,7 +7,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "ui/entry/TfraChipBase.h"
 
@@ -20,18 +19,14 @@ constexpr uint32_t kOddRows = 0xEEFFFF;
 }  // namespace
 
 QString ResultNumbersText(std::string_view betText, int lotteryType) {
+  // The engine's display form without what stands before the numbers: the
+  // "[play name]" of a coded text, or the code of a lottery whose display
+  // keeps it.
+  const std::string shown = TLotBuyBase::BetDisplayText(betText, lotteryType);
   const size_t bar = betText.find('|');
-  const bool coded = bar != std::string_view::npos && bar > 0;
-  const std::string numbers(coded ? betText.substr(bar + 1) : betText);
-  if (lotteryType == kLotK2)
-    return QString::fromStdString(TLotBuyBase::BetDisplayText(numbers, lotteryType));
-  if (coded && betText.compare(0, bar, "DD") == 0) {
-    // The display form is "[play name]" + the words.
-    const std::string shown = TLotBuyBase::BetDisplayText(betText, lotteryType);
-    const size_t close = shown.find(']');
-    return QString::fromStdString(close == std::string::npos ? shown : shown.substr(close + 1));
-  }
-  return QString::fromStdString(numbers);
+  if (bar == std::string_view::npos || bar == 0) return QString::fromStdString(shown);
+  const size_t cut = shown.starts_with('[') ? shown.find(']') : shown.find('|');
+  return QString::fromStdString(cut == std::string::npos ? shown : shown.substr(cut + 1));
 }
 
 TResultViewModel::TResultViewModel(TArrChip* chips, int lotteryType, QObject* parent)

@@ -13,7 +13,8 @@ class QTableView;
 namespace ui {
 
 // The numbers of an entry as the dialog shows them: the text after the play
-// code, "DD" digits as their words, 22402's "00" as "●".
+// code, in the engine's display form ("DD" digits as their words, the
+// blank mark of the lottery that has one).
 QString ResultNumbersText(std::string_view betText, int lotteryType);
 
 class TResultViewModel : public QAbstractTableModel {
