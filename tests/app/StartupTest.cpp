@@ -191,6 +191,9 @@ class StartupTest : public QObject {
     QVERIFY(worker->wait(20000));
     QCOMPARE(fromWorker, QDateTime(day, QTime(10, 5, 0)));
     QCOMPARE(channel.UiThreadCalls(), 0);
+    // The last call on this thread asked again in the background; that ask
+    // uses the channel, which leaves with this test.
+    QVERIFY(NetworkLane().WaitForDone(20000));
   }
 
   // Pre-close minutes: above 25 read as 2; a negative value is taken as 0, so
