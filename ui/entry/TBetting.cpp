@@ -38,6 +38,7 @@ TBetting::TBetting(app::TfrmMain* window) : QObject(window), window_(window) {
       [this] { return window_ ? window_->IssueArea()->IssueText() : QString(); });
   chip_->SetHandlers([this] { list_->SelectionChanged(); },
                      [this](const QString& text) { list_->AddText(text, true); });
+  chip_->SetOnEnter([this] { list_->AddSelection(true); });
 
   app::TfraIssueArea* area = window->IssueArea();
   connect(area, &app::TfraIssueArea::issueCountChanged, list_,

@@ -1,5 +1,6 @@
 #include "ui/entry/TfrmChip.h"
 
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -152,6 +153,17 @@ void TfrmChip::SetHandlers(TfraChipBase::TChangeHandler onChange,
     f->SetOnChange(onChange);
     f->SetOnAddBets(onAddBets);
   }
+}
+
+void TfrmChip::keyPressEvent(QKeyEvent* event) {
+  // Keys a frame's control did not take arrive here; a multi-line entry
+  // takes its own Enter.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter_) {
+    onEnter_();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace ui

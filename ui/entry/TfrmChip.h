@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/LotteryTable.h"
@@ -38,9 +39,15 @@ class TfrmChip : public QWidget {
   // Recent issues as "issue=code" lines for the active frame.
   void SetDrawHistory(int lotteryType, const TArrBaseIssue& records);
   void SetHandlers(TfraChipBase::TChangeHandler onChange, TfraChipBase::TAddBetsHandler onAddBets);
+  // Enter pressed anywhere in the window (a number, a label, a typed entry):
+  // the customer adds the selection to the bet list.
+  void SetOnEnter(std::function<void()> onEnter) { onEnter_ = std::move(onEnter); }
 
   // Every frame, in page order (page 0 holds three).
   const std::vector<TfraChipBase*>& Frames() const { return frames_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool TwoZones() const;
@@ -53,6 +60,7 @@ class TfrmChip : public QWidget {
   std::vector<TfraChipBase*> frames_;
   TLotInfoSet lotInfo_;
   TChipPage page_ = TChipPage::kLtc;
+  std::function<void()> onEnter_;
 };
 
 }  // namespace ui
