@@ -15,6 +15,8 @@
 
 #include "app/Countdown.h"
 #include "app/TDmLot.h"
+#include "app/TfraChartLinks.h"
+#include "app/TfraKjBase.h"
 #include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 
@@ -127,14 +129,64 @@ TfraIssueArea::TfraIssueArea(QWidget* parent) : QFrame(parent) {
   tabKj_ = new QTabWidget(this);
   tabKj_->setObjectName("tabKj");
   tabKj_->tabBar()->setVisible(false);
+  // Page order is the draw page's (digit draw, odds, slow draw).
   for (const char* name : {"tabKjSsc", "tabKjOddZc", "tabKjSlow"}) {
-    auto* page = new QLabel(U("开奖信息"), tabKj_);
+    auto* page = new QWidget(tabKj_);
     page->setObjectName(name);
-    page->setAlignment(Qt::AlignCenter);
+    auto* pv = new QVBoxLayout(page);
+    pv->setContentsMargins(0, 0, 0, 0);
+    auto* placeholder = new QLabel(U("开奖信息"), page);
+    placeholder->setAlignment(Qt::AlignCenter);
+    pv->addWidget(placeholder);
     tabKj_->addTab(page, name);
   }
-  tabKj_->setFixedHeight(110);
+  tabKj_->setFixedHeight(150);
   v->addWidget(tabKj_);
+
+  lvwLastKj_ = new QTreeWidget(this);
+  lvwLastKj_->setObjectName("lvwLastKj");
+  lvwLastKj_->setColumnCount(3);
+  lvwLastKj_->setHeaderLabels({U("期号"), U("开奖号码"), U("时间")});
+  lvwLastKj_->setRootIsDecorated(false);
+  lvwLastKj_->setUniformRowHeights(true);
+  lvwLastKj_->setSelectionMode(QAbstractItemView::NoSelection);
+  lvwLastKj_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lvwLastKj_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The code column takes the width the issue and time columns leave.
+  lvwLastKj_->header()->setStretchLastSection(false);
+  lvwLastKj_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  lvwLastKj_->setFixedHeight(6 * 18 + 26);
+  v->addWidget(lvwLastKj_);
+
+  chartLinks_ = new TfraChartLinks(this);
+  v->addWidget(chartLinks_);
+}
+
+int TfraIssueArea::DrawPage() const { return tabKj_->currentIndex(); }
+
+void TfraIssueArea::SetDrawPanels(TfraKjBase* digit, TfraKjBase* odds, TfraKjBase* slow) {
+  TfraKjBase* given[3] = {digit, odds, slow};
+  for (int i = 0; i < 3; ++i) {
+    if (!given[i]) continue;
+    QWidget* page = tabKj_->widget(i);
+    // The placeholder (or a panel given before) leaves the page.
+    for (QWidget* old : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete old;
+    given[i]->setParent(page);
+    page->layout()->addWidget(given[i]);
+    given[i]->show();
+    panels_[i] = given[i];
+  }
+}
+
+TfraKjBase* TfraIssueArea::DrawPanel(int page) const {
+  return page >= 0 && page < 3 ? panels_[page] : nullptr;
+}
+
+void TfraIssueArea::ShowRecentDraws(const QList<QStringList>& rows, int issueWidth, int timeWidth) {
+  lvwLastKj_->clear();
+  for (const QStringList& row : rows) new QTreeWidgetItem(lvwLastKj_, row);
+  lvwLastKj_->setColumnWidth(0, issueWidth);
+  lvwLastKj_->setColumnWidth(2, timeWidth);
 }
 
 void TfraIssueArea::SetLotteryName(const QString& name) { lblLotName_->setText(name); }
@@ -210,6 +262,7 @@ void TfraIssueArea::FitIssueLabel() {
 void TfraIssueArea::ClearQuickIssues() {
   quickIssues_.clear();
   selected_ = -1;
+  selectedIssue_ = 0;
   awaitingDraw_ = false;
   saleStopped_ = false;
   QScopedValueRollback filling(fillingList_, true);
@@ -310,7 +363,9 @@ TCountdownStep TfraIssueArea::CountdownStep(bool direct, const QDateTime& now) {
   if (i != selected_ || direct) {
     step.issueChanged = true;
     step.previous = selected_;
+    step.previousIssue = selectedIssue_;
     selected_ = i;
+    selectedIssue_ = quickIssues_[i].issue;
     SetIssueText(IssueDisplayText(lottery_, quickIssues_[i].issue));
     ScrollQuickList(now);
   }

@@ -17,6 +17,9 @@ class QTreeWidget;
 
 namespace app {
 
+class TfraChartLinks;
+class TfraKjBase;
+
 // Issue number as the windows show it.
 QString IssueDisplayText(int lotteryType, int issue);
 
@@ -25,6 +28,7 @@ struct TCountdownStep {
   bool shown = false;         // there was a quick issue to count down
   bool issueChanged = false;  // another issue became the selected one
   int previous = -1;          // the issue selected before, when it changed
+  int previousIssue = 0;      // its number (0: none); the list may have been replaced
   bool stopped = false;       // the selected issue's sale is stopped
   bool refetch = false;       // its official close is reached
 };
@@ -40,6 +44,17 @@ class TfraIssueArea : public QFrame {
   void SetPreCloseMinutes(int minutes) { preClose_ = minutes; }
   int PreCloseMinutes() const { return preClose_; }
   void ShowDrawPage(int page);
+  int DrawPage() const;
+  // The draw panels of the three pages (digit draw, odds, slow draw), made by
+  // the layer above; they replace the pages' placeholders.
+  void SetDrawPanels(TfraKjBase* digit, TfraKjBase* odds, TfraKjBase* slow);
+  // The panel of a page; nullptr while none was given.
+  TfraKjBase* DrawPanel(int page) const;
+  // The recent-draws list: rows of issue, code and time; the code column
+  // takes what the issue and time columns leave.
+  void ShowRecentDraws(const QList<QStringList>& rows, int issueWidth, int timeWidth);
+  QTreeWidget* RecentDrawList() const { return lvwLastKj_; }
+  TfraChartLinks* ChartLinks() const { return chartLinks_; }
   // A slow lottery has no LED: no seconds and no stop-of-sale panel.
   void HideQuickState();
   void SetIssueText(const QString& text);
@@ -100,6 +115,7 @@ class TfraIssueArea : public QFrame {
   int preClose_ = 1;
   TArrBaseIssue quickIssues_;
   int selected_ = -1;
+  int selectedIssue_ = 0;
   bool fillingList_ = false;
   int issueCount_ = 0;
   bool awaitingDraw_ = false;
@@ -119,6 +135,9 @@ class TfraIssueArea : public QFrame {
   QWidget* pnlSlowFill_ = nullptr;
   QLabel* lblIssueCount_ = nullptr;
   QTabWidget* tabKj_ = nullptr;
+  TfraKjBase* panels_[3] = {};
+  QTreeWidget* lvwLastKj_ = nullptr;
+  TfraChartLinks* chartLinks_ = nullptr;
 };
 
 }  // namespace app

@@ -24,9 +24,11 @@
 #include "app/MachineAddress.h"
 #include "app/StyleSheet.h"
 #include "app/TUserBaseInfo.h"
+#include "app/TfraChartLinks.h"
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
 #include "app/Version.h"
+#include "app/WebLogin.h"
 #include "engine/LotInfoFile.h"
 #include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
@@ -103,8 +105,8 @@ TfrmMain::TfrmMain(TAppSettings* settings, TDmLot* dm, QWidget* parent)
   tmrServiceTime_.setInterval(60000);
   connect(&tmrServiceTime_, &QTimer::timeout, this, &TfrmMain::RefreshServiceTime);
   tmrServiceTime_.start();
-  // The pop-up message check, the start-up report and the 20-second draw
-  // refresh get their timers with the parts of the client that fill them.
+  // The pop-up message check and the start-up report get their timers with
+  // the parts of the client that fill them.
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -131,6 +133,9 @@ void TfrmMain::BuildUi() {
   cbxIssue_ = issueArea_->IssueCombo();
   connect(issueArea_, &TfraIssueArea::slowIssueChanged, this, [this] { IssueChanged(); });
   connect(issueArea_, &TfraIssueArea::tickClicked, this, [this] { RecomputeTicks(); });
+  draws_ = new TDrawRefresh(
+      dm_, issueArea_, [this] { return current_; }, this);
+  connect(draws_, &TDrawRefresh::drawsShown, this, &TfrmMain::drawsShown);
   body->addWidget(issueArea_, 0);
   body->addWidget(BuildCenter(), 1);
   v->addLayout(body, 1);
@@ -167,6 +172,7 @@ void TfrmMain::BuildUi() {
     RefreshUserInfo(true);
   });
   sys->addSeparator();
+  BuildDrawCommands(menuBar()->addMenu(U("开奖(&K)")));
   QAction* quit = sys->addAction(U("退出(&Q)"));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   resize(1120, 720);
@@ -423,6 +429,7 @@ void TfrmMain::LoadLottery(int lot) {
   issueArea_->SetLotteryName(settings_->LotteryName(lot));
   quick_ = TLotBuyBase::IsQuickLottery(lot);
   issueArea_->ClearQuickIssues();
+  draws_->LotteryChanged(lot);
   refetch_.Reset();
   lotInfo_ = TLotInfoSet();
   LotteryInfo(lot, platform::DataFile("lottypeinfo.dat").toStdString(), lotInfo_);
@@ -489,6 +496,7 @@ void TfrmMain::UpdateLotteryButtons() {
 
 void TfrmMain::LayoutIssueArea() {
   issueArea_->LayOut(current_, quick_);
+  issueArea_->ChartLinks()->SetLottery(current_);
   if (quick_) {
     issueArea_->SetPreCloseMinutes(settings_->PreEndMinutes(current_));
     RecomputeTicks();
@@ -674,7 +682,12 @@ void TfrmMain::CountdownTick(bool direct) {
   issueArea_->RecomputeTicks(now);
   const TCountdownStep step = issueArea_->CountdownStep(direct, now);
   if (!step.shown) return;
-  if (step.issueChanged) tickCount_ = 0;
+  if (step.issueChanged) {
+    tickCount_ = 0;
+    // The issue selected before has closed when another one took its place.
+    const int selectedIssue = QuickIssues()[SelectedQuickIssue()].issue;
+    draws_->SelectedIssueChanged(step.previousIssue != selectedIssue ? step.previousIssue : 0);
+  }
   if (step.stopped) return;
   ++tickCount_;
   if (step.refetch && !quickPending_ &&
@@ -683,9 +696,29 @@ void TfrmMain::CountdownTick(bool direct) {
   if (HasLotFlag(current_, kLotRandomDrawTick) && tickCount_ == randomDrawCheck_) RefreshDraw();
 }
 
-void TfrmMain::RefreshDraw() {
-  // The draw panels and their refresh belong to the draw part of the window;
-  // until it is there the refresh has nothing to fill.
+void TfrmMain::RefreshDraw() { draws_->Refresh(); }
+
+void TfrmMain::BuildDrawCommands(QMenu* menu) {
+  QAction* board = menu->addAction(U("开奖公告"));
+  connect(board, &QAction::triggered, this, &TfrmMain::OpenDrawNotices);
+  auto* actKjCodeRefresh = menu->addAction(U("开奖刷新(&R)"));
+  actKjCodeRefresh->setObjectName("actKjCodeRefresh");
+  connect(actKjCodeRefresh, &QAction::triggered, this, &TfrmMain::RefreshDraw);
+  TfraChartLinks* links = issueArea_->ChartLinks();
+  connect(links, &TfraChartLinks::refreshClicked, this, &TfrmMain::RefreshDraw);
+  connect(links, &TfraChartLinks::moreClicked, this, &TfrmMain::OpenDrawNotices);
+  connect(links, &TfraChartLinks::localTrendClicked, this,
+          [this] { emit localTrendRequested(current_); });
+  connect(links, &TfraChartLinks::pageClicked, this, [this](const QString& key) {
+    OpenClientPage(key, 1, 0, current_, settings_->WebRoot());
+  });
+}
+
+void TfrmMain::OpenDrawNotices() {
+  if (quick_)
+    emit drawBoardRequested(current_);
+  else
+    OpenClientPage("kaijiang", 1, 0, current_, settings_->WebRoot());
 }
 
 // ---------------------------------------------------------------- user
@@ -763,6 +796,7 @@ void TfrmMain::OnNotices(const TServerReply& r) {
 
 void TfrmMain::tmr1Timer() {
   if (!IsLoggedIn() || !Channel()) return;
+  draws_->Probe();
   const TUserBaseInfo& u = UserBaseInfo();
   QPointer<TfrmMain> self(this);
   // A tick skips when every connection is taken; the next one asks again.
@@ -783,6 +817,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
   TimerChip_.stop();
   tmr1_.stop();
   tmrServiceTime_.stop();
+  draws_->TimerKaiJiang()->stop();
   e->accept();
 }
 

@@ -10,11 +10,13 @@
 
 #include "app/Countdown.h"
 #include "app/TDmLot.h"
+#include "app/TDrawRefresh.h"
 #include "app/TfraIssueArea.h"
 
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace app {
@@ -71,6 +73,9 @@ class TfrmMain : public QMainWindow {
   int PreCloseMinutes() const { return issueArea_->PreCloseMinutes(); }
   const TArrBaseIssue& QuickIssues() const { return issueArea_->QuickIssues(); }
   int SelectedQuickIssue() const { return issueArea_->SelectedQuickIssue(); }
+  // The draw cache's records of a lottery, newest first (empty when none).
+  const TArrBaseIssue& HeldDraws(int lotteryType) const { return draws_->HeldDraws(lotteryType); }
+  TDrawRefresh* Draws() const { return draws_; }
   int CurrentIssueIndex() const;
   int FirstOpenIssue();
   int FirstUnclosedIssue();
@@ -97,6 +102,12 @@ class TfrmMain : public QMainWindow {
   // Another lottery became the current one; its description is loaded and its
   // issue area laid out.
   void lotteryChanged(int lotteryType);
+  // The current draws were shown in the draw panel and the recent-draws list.
+  void drawsShown(int lotteryType, const TArrBaseIssue& records);
+  // The draw notice board of a quick lottery ("开奖公告", the link "更多").
+  void drawBoardRequested(int lotteryType);
+  // The local trend chart window of the lottery (the link "本地走势").
+  void localTrendRequested(int lotteryType);
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -117,6 +128,9 @@ class TfrmMain : public QMainWindow {
   void UpdateLotteryButtons();
   void IssueChanged();
   void RefreshDraw();
+  // The draw commands: the menu items, the links under the draw panel.
+  void BuildDrawCommands(QMenu* menu);
+  void OpenDrawNotices();
   QDateTime ServiceTimeNow();
   void OnSlowIssues(const TServerReply& r);
   void OnQuickIssues(const TServerReply& r);
@@ -144,6 +158,7 @@ class TfrmMain : public QMainWindow {
   SaleDeadlines saleDeadlines_;
   TPendingImport pending_;
   TImportListener* importListener_ = nullptr;
+  TDrawRefresh* draws_ = nullptr;
 
   QLabel* lblAppTitle_ = nullptr;
   QLabel* lblCurTime_ = nullptr;

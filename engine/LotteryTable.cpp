@@ -41,6 +41,38 @@ constexpr TQuickBuiltIn kK2Info{"海南快2", 1, 1, 0, 0, 20, 30};
 constexpr TQuickBuiltIn kDlcInfo{"11选5", 1, 5, -1, 1, 11, 1170};
 constexpr TQuickBuiltIn kJlcInfo{"即乐彩", 1, 5, -1, 1, 22, 26000};
 
+// The recent-draws list: issue form, result text, day and time, column widths.
+constexpr TRecentDrawList kBdRecent{TRecentIssue::kSixDashThree, false, true, 75, 88};
+constexpr TRecentDrawList kJcRecent{TRecentIssue::kDayDashDraw, true, true, 72, 88};
+constexpr TRecentDrawList kSscRecent{.issueWidth = 98, .timeWidth = 68};
+
+// The chart links' captions (the service's chart pages of the lottery).
+constexpr TChartLinks kDigit3Charts{{"开奖号码走势", "基本走势图", "出号分析图", "跨度走势图",
+                                     "奇偶走势图", "大小走势图", "奇偶形态遗漏", "大小形态遗漏"}};
+constexpr TChartLinks kDigit5Charts{{"综合走势图", "基本走势图", "大中小分布图", "012路走势图",
+                                     "和值遗漏", "012路遗漏", "大小形态遗漏", "冷热分析"}};
+constexpr TChartLinks kBdCharts{{"单场开奖公告", "赔率指数", "胜平负开奖", "上下单双开奖",
+                                 "进球数开奖", "猜比分开奖", "半全场开奖", nullptr}};
+constexpr TChartLinks kJcCharts{{"单场开奖公告", "赔率指数", "胜平负开奖", "进球数开奖",
+                                 "猜比分开奖", "半全场开奖", nullptr, nullptr}};
+constexpr TChartLinks kSsqCharts{{"开奖号码走势", "位置出号走势", "新旧跳比分析", "蓝球K线走势",
+                                  "尾号走势图", "奇偶定位", "红球遗漏分析", "蓝球遗漏分析"}};
+constexpr TChartLinks kSslCharts{{"综合走势图", "基本走势图", "出号分析图", "总跨度走势图",
+                                  "012路走势图", "和值走势图", "奇偶走势图", "大小走势图"}};
+constexpr TChartLinks kSscCharts{{"三星基本走势", "三星大小走势", "三星奇偶走势", "五星基本走势",
+                                  "二星基本走势", "大小单双走势", "二星跨度和值", "一星基本走势"}};
+constexpr TChartLinks kElevenCharts{{"基本走势图", "尾号走势图", "位置出号走势", "012路分析",
+                                     "跨度走势图", "和值走势图", "新旧跳分析", "奇偶数据分析"}};
+constexpr TChartLinks k23525Charts{{"开奖号码走势", "尾号走势图", "位置出号走势", "跨度走势图",
+                                    "和值走势图", "012路分析", "新旧跳分析", "奇偶数据分析"}};
+constexpr TChartLinks k23528Charts{{"开奖号码走势", "位置出号走势", "新旧跳比分析",
+                                    "奇偶数据分析", "012路分析", "尾号走势图", "跨度走势图",
+                                    "和值走势图"}};
+constexpr TChartLinks kSltCharts{{"开奖号码走势", "位置出号走势", "奇偶分析表", "质合分析表",
+                                  "前区遗漏分析", "后区遗漏分析", "尾号走势图", "后区综合走势"}};
+constexpr TChartLinks kOtherCharts{
+    {"开奖详情", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
+
 constexpr uint32_t kQuickRows = kLotQuick | kLotRowForm;
 constexpr uint32_t kYearEnd = kLotChaseToYearEnd;
 
@@ -65,7 +97,7 @@ constexpr TLotteryRow kRows[] = {
     // ---- football pools
     {.id = kLotSfc, .sentNo = 1, .recordNo = 1, .family = F::kPools14, .rules = R::kPool,
      .poolPositions = 14, .syndicatePage = "zchemai", .chipPage = C::kZc, .flags = kLotNoChase,
-     .typedPool = &kPool14Typed},
+     .typedPool = &kPool14Typed, .prizeForm = 1},
     {.id = kLotJqc, .family = F::kGoals, .rules = R::kPool, .poolPositions = 8,
      .flags = kLotSlashOptions},
     {.id = kLotBqc, .sentNo = 11, .recordNo = 11, .family = F::kPools14, .rules = R::kPool,
@@ -76,75 +108,75 @@ constexpr TLotteryRow kRows[] = {
      .flags = kLotSlashOptions | kLotNoChase, .typedPool = &kGoals8Typed},
     {.id = kLotR9, .sentNo = 1, .recordNo = 1, .recordPlays = {5, 6, 12}, .defaultPlayType = "5",
      .family = F::kPools14, .rules = R::kNineOfFourteen, .syndicatePage = "r9hemai",
-     .chipPage = C::kZc, .flags = kLotNoChase, .typedPool = &kPool14Typed},
+     .chipPage = C::kZc, .flags = kLotNoChase, .typedPool = &kPool14Typed, .prizeForm = 2},
     // ---- football odds betting
     {.id = kLotBd, .sentNo = 25, .recordNo = 25, .drawPage = P::kOddsDraw, .family = F::kOdds,
      .rules = R::kOdds, .syndicatePage = "bdhemai", .issueForm = I::kSixDigits,
-     .chipPage = C::kOddZc, .flags = kLotMatchIssues | kLotNoChase},
+     .chipPage = C::kOddZc, .flags = kLotMatchIssues | kLotNoChase, .recentDraws = &kBdRecent, .chartLinks = &kBdCharts},
     {.id = kLotJc, .recordNo = 27, .drawPage = P::kOddsDraw, .family = F::kOdds,
      .rules = R::kNewDc, .syndicatePage = "", .issueForm = I::kMatchWeek,
-     .chipPage = C::kNewDc, .flags = kLotNoChase},
+     .chipPage = C::kNewDc, .flags = kLotNoChase, .recentDraws = &kJcRecent, .chartLinks = &kJcCharts},
     // ---- slow digit lotteries
     {.id = kLotP3, .sentNo = 5, .recordNo = 5, .issuePlayType = 1, .rules = R::kThreeDigit,
      .chipPage = C::kP3D, .prizes = Z::kThreeDigit,
-     .flags = kLotSharedDraw | kLotCommaDigits | kYearEnd, .calcLevels = &kP3Levels},
+     .flags = kLotSharedDraw | kLotCommaDigits | kYearEnd, .calcLevels = &kP3Levels, .prizeForm = 3, .sharedDrawName = "排列三", .chartLinks = &kDigit3Charts},
     {.id = kLotP5, .sentNo = 5, .recordNo = 5, .recordPlays = {7, 8}, .defaultPlayType = "7",
-     .issuePlayType = 7, .prizes = Z::kP5, .flags = kLotSharedDraw | kYearEnd},
+     .issuePlayType = 7, .prizes = Z::kP5, .flags = kLotSharedDraw | kYearEnd, .prizeForm = 4, .sharedDrawName = "排列五", .chartLinks = &kDigit5Charts},
     {.id = kLot3D, .sentNo = 6, .recordNo = 6, .rules = R::kThreeDigit, .chipPage = C::kP3D,
      .prizes = Z::kThreeDigit, .flags = kLotCommaDigits | kYearEnd,
-     .calcLevels = &kThreeDigitLevels},
-    {.id = kLotQxc, .sentNo = 4, .recordNo = 4, .flags = kYearEnd},
+     .calcLevels = &kThreeDigitLevels, .chartLinks = &kDigit3Charts},
+    {.id = kLotQxc, .sentNo = 4, .recordNo = 4, .flags = kYearEnd, .chartLinks = &kDigit5Charts},
     {.id = kLotTtcx3, .rules = R::kThreeDigit},
     // ---- slow pick-number lotteries
     {.id = kLotSsq, .sentNo = 3, .recordNo = 3, .rules = R::kPickNumber, .prizes = Z::kSsq,
-     .flags = kYearEnd, .calcLevels = &kSsqLevels},
+     .flags = kYearEnd, .calcLevels = &kSsqLevels, .chartLinks = &kSsqCharts},
     {.id = kLotNyfc36, .sentNo = 28, .recordNo = 28, .rules = R::kNyfc36, .chipPage = C::kNyfc36},
     {.id = kLotSlt, .sentNo = 17, .recordNo = 17, .rules = R::kSlt, .chipPage = C::kSlt,
-     .flags = kLotAppend | kYearEnd},
+     .flags = kLotAppend | kYearEnd, .chartLinks = &kSltCharts},
     {.id = kLotKlc, .code = "klc", .rules = R::kPickNumber},
     // ---- known from the service's numbers only; rules by their description
     {.id = kLot20303, .sentNo = 13, .recordNo = 13, .flags = kYearEnd},
     {.id = kLot21304, .recordNo = 14},
     {.id = kLot23502, .recordNo = 19},
-    {.id = kLot23525, .sentNo = 7, .recordNo = 7, .flags = kYearEnd},
-    {.id = kLot23526, .sentNo = 18, .recordNo = 18, .flags = kYearEnd},
-    {.id = kLot23528, .sentNo = 8, .recordNo = 8, .flags = kYearEnd},
+    {.id = kLot23525, .sentNo = 7, .recordNo = 7, .flags = kYearEnd, .chartLinks = &k23525Charts},
+    {.id = kLot23526, .sentNo = 18, .recordNo = 18, .flags = kYearEnd, .chartLinks = &k23525Charts},
+    {.id = kLot23528, .sentNo = 8, .recordNo = 8, .flags = kYearEnd, .chartLinks = &k23528Charts},
     // ---- quick lotteries
     {.id = kLotSsl, .code = "ssl", .sentNo = 9, .recordNo = 9, .drawPage = P::kDigitDraw,
      .rules = R::kThreeDigit, .issueForm = I::kDayAndDraw, .chipPage = C::kSsl,
      .prizes = Z::kThreeDigit, .flags = kQuickRows | kLotImportAtOnce, .builtIn = &kSslInfo,
-     .calcLevels = &kThreeDigitLevels, .digitDraw = &kSslDraw},
+     .calcLevels = &kThreeDigitLevels, .digitDraw = &kSslDraw, .chartLinks = &kSslCharts},
     {.id = kLotSsc, .code = "ssc", .sentNo = 16, .recordNo = 16, .drawPage = P::kDigitDraw,
      .rules = R::kSsc, .issueForm = I::kSscForm, .chipPage = C::kSsc, .prizes = Z::kSsc,
      .flags = kQuickRows, .builtIn = &kSscInfo, .calcLevels = &kSscLevels,
-     .digitDraw = &kSscDraw},
+     .digitDraw = &kSscDraw, .drawRows = 120, .recentDraws = &kSscRecent, .chartLinks = &kSscCharts},
     {.id = kLotJxSsc, .code = "jxssc", .sentNo = 31, .recordNo = 31, .drawPage = P::kDigitDraw,
      .rules = R::kJxSsc, .issueForm = I::kLongForm, .chipPage = C::kJxSsc, .prizes = Z::kJxSsc,
      .flags = kQuickRows, .builtIn = &kJxSscInfo, .calcLevels = &kJxSscLevels,
-     .digitDraw = &kJxSscDraw},
+     .digitDraw = &kJxSscDraw, .drawRows = 84, .recentDraws = &kSscRecent, .chartLinks = &kSscCharts},
     {.id = kLotKl8, .code = "kl8", .recordNo = 10, .rules = R::kPickNumber, .flags = kLotQuick},
     {.id = kLotKeno, .code = "keno", .recordNo = 20, .rules = R::kKeno, .prizes = Z::kFlat20000,
      .flags = kLotQuick, .builtIn = &kKenoInfo},
     {.id = kLotKl123, .code = "kl123", .sentNo = 24, .recordNo = 24, .drawPage = P::kDigitDraw,
      .rules = R::kKl123, .issueForm = I::kEightDigits, .chipPage = C::kKl123, .prizes = Z::kKl123, .flags = kQuickRows,
-     .builtIn = &kKl123Info, .digitDraw = &kKl123Draw},
+     .builtIn = &kKl123Info, .digitDraw = &kKl123Draw, .chartLinks = &kElevenCharts},
     {.id = kLotKlsf, .code = "klsf", .recordNo = 22, .rules = R::kKlsf,
      .issueForm = I::kDayAndDraw, .prizes = Z::kFlat20000, .flags = kLotDrawCode2 | kLotQuick,
      .builtIn = &kKlsfInfo},
     {.id = kLotSw, .code = "sw", .drawPage = P::kDigitDraw, .rules = R::kEleven,
      .issueForm = I::kDayOrEight, .prizes = Z::kEleven, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kSwInfo,
-     .digitDraw = &kSwDraw},
+     .digitDraw = &kSwDraw, .chartLinks = &kElevenCharts},
     {.id = kLotHero, .code = "hero", .recordNo = 26, .drawPage = P::kDigitDraw, .rules = R::kHero,
      .issueForm = I::kHeroForm, .chipPage = C::kHero, .prizes = Z::kHero, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kHeroInfo,
-     .digitDraw = &kHeroDraw},
+     .digitDraw = &kHeroDraw, .chartLinks = &kElevenCharts},
     {.id = kLotK2, .code = "k2", .recordNo = 21, .rules = R::kK2, .issueForm = I::kDayDashDraw,
      .prizes = Z::kK2, .flags = kLotQuick | kLotRandomDrawTick, .builtIn = &kK2Info},
     {.id = kLotDlc, .code = "dlc", .sentNo = 23, .recordNo = 23, .drawPage = P::kDigitDraw,
      .rules = R::kDlc, .issueForm = I::kDayOrEight, .chipPage = C::kDlc, .prizes = Z::kEleven,
-     .flags = kLotDrawCode2 | kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo, .digitDraw = &kDlcDraw},
+     .flags = kLotDrawCode2 | kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo, .digitDraw = &kDlcDraw, .chartLinks = &kElevenCharts},
     {.id = kLotJlc, .code = "jlc", .sentNo = 29, .recordNo = 29, .drawPage = P::kDigitDraw,
      .rules = R::kJlc, .issueForm = I::kDayOrEight, .chipPage = C::kJlc, .prizes = Z::kJlc, .flags = kQuickRows,
-     .builtIn = &kJlcInfo, .digitDraw = &kJlcDraw},
+     .builtIn = &kJlcInfo, .digitDraw = &kJlcDraw, .chartLinks = &kElevenCharts},
 };
 // clang-format on
 
@@ -277,6 +309,29 @@ TChipPage ChipPageOf(const TLotInfoSet& info) {
   const TChipPage own = RowOrDefault(info.id).chipPage;
   if (own != TChipPage::kByKind && IsPickNumberPage(own) == pickNumber) return own;
   return pickNumber ? TChipPage::kLtc : TChipPage::kSzc;
+}
+
+int32_t DrawRowsOf(int32_t lotteryType) { return RowOrDefault(lotteryType).drawRows; }
+
+int32_t PrizeFormOf(int32_t lotteryType) { return RowOrDefault(lotteryType).prizeForm; }
+
+const char* SharedDrawNameOf(int32_t lotteryType) {
+  const char* name = RowOrDefault(lotteryType).sharedDrawName;
+  return name ? name : "";
+}
+
+TRecentDrawList RecentDrawListOf(int32_t lotteryType) {
+  const TLotteryRow& row = RowOrDefault(lotteryType);
+  TRecentDrawList list = row.recentDraws ? *row.recentDraws : TRecentDrawList{};
+  const bool quick = (row.flags & kLotQuick) != 0;
+  if (list.issueWidth == 0) list.issueWidth = quick ? 78 : 58;
+  if (list.timeWidth == 0) list.timeWidth = quick ? 68 : 88;
+  return list;
+}
+
+const TChartLinks& ChartLinksOf(int32_t lotteryType) {
+  const TChartLinks* links = RowOrDefault(lotteryType).chartLinks;
+  return links ? *links : kOtherCharts;
 }
 
 bool IsOddsLottery(int32_t lotteryType) {

@@ -215,6 +215,25 @@ struct TDigitDrawPanel {
   bool paddedThree = false;  // a three-number draw arrives without balls 1 and 5
 };
 
+// How the main window's recent-draws list shows a lottery's draws.
+enum class TRecentIssue : uint8_t {
+  kDisplay,       // IssueDisplayText
+  kSixDashThree,  // the first six digits of the issue, "-", the next three
+  kDayDashDraw,   // issue / 1000 in six digits, "-", issue % 1000 in three
+};
+struct TRecentDrawList {
+  TRecentIssue issue = TRecentIssue::kDisplay;
+  bool resultText = false;  // the code is a match result line (ResultText)
+  bool dayAndTime = false;  // the close time as "MM-dd HH:mm" instead of by kind
+  int32_t issueWidth = 0;   // widths of the issue and the time column; 0: by kind
+  int32_t timeWidth = 0;
+};
+
+// The captions of the eight chart links under the draw panel; nullptr: hidden.
+struct TChartLinks {
+  const char* captions[8];
+};
+
 // Members not given in a row keep these defaults, which are also the facts of
 // a LotteryType the table has no row for.
 struct TLotteryRow {
@@ -239,6 +258,14 @@ struct TLotteryRow {
   const TTypedPool* typedPool = nullptr;         // pools whose results are typed and checked
   const TMultiCalcLevels* calcLevels = nullptr;  // nullptr: the general levels
   const TDigitDrawPanel* digitDraw = nullptr;    // nullptr: the panel's defaults
+  // Draws kept of the quick draw list (8231): the newest this many.
+  int32_t drawRows = 100;
+  // Which prize levels of the draw record's answer a lottery reads (ParseDrawInfo).
+  int32_t prizeForm = 0;
+  // The lottery's name in the draw it shares with another lottery; nullptr: none.
+  const char* sharedDrawName = nullptr;
+  const TRecentDrawList* recentDraws = nullptr;  // nullptr: the list's defaults by kind
+  const TChartLinks* chartLinks = nullptr;       // nullptr: the one link "开奖详情"
 };
 
 // ---------------------------------------------------------------- lookups
@@ -274,6 +301,15 @@ const TMultiCalcLevels& MultiCalcLevelsOf(int32_t lotteryType);
 // Key of the syndicate-launch page; nullptr when the main window offers none,
 // empty when it offers the button but the site has no page.
 const char* SyndicatePageOf(int32_t lotteryType);
+
+// Draw facts of the main window: rows kept of the quick draw list, the prize
+// form of the draw record, the name in a shared draw ("" when none), the
+// recent-draws list (widths resolved by the lottery's kind) and the chart links.
+int32_t DrawRowsOf(int32_t lotteryType);
+int32_t PrizeFormOf(int32_t lotteryType);
+const char* SharedDrawNameOf(int32_t lotteryType);
+TRecentDrawList RecentDrawListOf(int32_t lotteryType);
+const TChartLinks& ChartLinksOf(int32_t lotteryType);
 
 // The rules that count a lottery: its own class when the description's kind
 // agrees with it, otherwise the general rules of the kind.

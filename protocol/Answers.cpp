@@ -520,6 +520,113 @@ void ParseDrawInfo(pugi::xml_node answer, int lottery, int prizeForm, TDrawInfoR
   }
 }
 
+namespace {
+
+// The "xml" element among the answer's root and its children.
+Node DrawListOf(pugi::xml_node answer) {
+  const Node root = AnswerRoot(answer);
+  if (!root) return Node();
+  if (NameIs(root, "xml")) return root;
+  return root.child("xml");
+}
+
+TRecTime TimeOr(Node n, const char* name, TRecTime fallback) {
+  return ParseAnswerTime(n.attribute(name).value()).value_or(fallback);
+}
+
+bool NoResult(std::string_view v) { return v.empty() || v == "-1"; }
+
+std::string Trimmed(std::string_view v) {
+  const size_t a = v.find_first_not_of(" \t\r\n");
+  if (a == std::string_view::npos) return {};
+  const size_t b = v.find_last_not_of(" \t\r\n");
+  return std::string(v.substr(a, b - a + 1));
+}
+
+}  // namespace
+
+TArrBaseIssue ParseQuickDraws(pugi::xml_node answer, int32_t serviceNo, size_t maxRows,
+                              bool ballCodeFirst, TRecTime now) {
+  TArrBaseIssue out;
+  for (Node c = DrawListOf(answer).first_child(); c && out.size() < maxRows; c = c.next_sibling()) {
+    if (!IsElement(c)) continue;
+    TBaseIssueRec r;
+    r.lottery = serviceNo;
+    r.issue = IntAttr(c, "lotissue");
+    r.updateTime = TimeOr(c, "updatetime", now);
+    r.startTime = TimeOr(c, "starttime", now);
+    r.endTime = TimeOr(c, "endtime", now);
+    r.code = Text(c, ballCodeFirst ? "ballcode" : "basecode");
+    r.code2 = Text(c, "ballcode");
+    if (r.code2.empty()) r.code2 = r.code;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::string NewestDrawCloseText(pugi::xml_node answer) {
+  for (Node c = DrawListOf(answer).first_child(); c; c = c.next_sibling()) {
+    const std::string end = Text(c, "endtime");
+    if (end.empty()) continue;
+    return end.size() >= 8 ? end.substr(end.size() - 8, 5) : end;
+  }
+  return {};
+}
+
+std::string MatchResultText(pugi::xml_node info) {
+  const std::string spf = Trimmed(Text(info, "rzspf")), jqs = Trimmed(Text(info, "rzjqs")),
+                    sxp = Trimmed(Text(info, "rzsxp")), cbf = Trimmed(Text(info, "rzcbf")),
+                    bqc = Trimmed(Text(info, "rzbqc"));
+  const bool allEmpty = spf.empty() && jqs.empty() && sxp.empty() && cbf.empty() && bqc.empty();
+  const bool allUnplayed = spf == "-1" && jqs == "-1" && sxp == "-1" && cbf == "-1" && bqc == "-1";
+  if (allEmpty || allUnplayed) return {};
+  std::string t;
+  if (spf == "3") t += "胜,";
+  if (spf == "1") t += "平,";
+  if (spf == "0") t += "负,";
+  if (!NoResult(jqs)) t += "进" + jqs + "球,";
+  if (sxp == "3") t += "上+单,";
+  if (sxp == "2") t += "上+双,";
+  if (sxp == "1") t += "下+单,";
+  if (sxp == "0") t += "下+双,";
+  if (!NoResult(cbf)) {
+    if (cbf == "0") {
+      t += "0:0,";
+    } else if (cbf == "1") {
+      t += "1:1,";
+    } else if (cbf == "3") {
+      t += "0:3,";
+    } else {
+      // A score written as its two goal digits, home first.
+      t += cbf.substr(0, 1) + ":" + (cbf.size() > 1 ? cbf.substr(1, 1) : std::string()) + ",";
+    }
+  }
+  static const std::pair<const char*, const char*> kHalfFull[] = {
+      {"33", "胜-胜"}, {"31", "胜-平"}, {"30", "胜-负"}, {"13", "平-胜"}, {"11", "平-平"},
+      {"10", "平-负"}, {"03", "负-胜"}, {"01", "负-平"}, {"00", "负-负"}, {"0", "负-负"}};
+  for (const auto& [value, text] : kHalfFull)
+    if (bqc == value) t += text;
+  if (!t.empty() && t.back() == ',') t.pop_back();
+  return t;
+}
+
+TArrBaseIssue ParseMatchResults(pugi::xml_node answer, int32_t serviceNo, size_t maxRecords) {
+  TArrBaseIssue out;
+  for (Node c = DrawListOf(answer).last_child(); c && out.size() < maxRecords;
+       c = c.previous_sibling()) {
+    if (!IsElement(c)) continue;
+    const std::string text = MatchResultText(c);
+    if (text.empty()) continue;
+    TBaseIssueRec r;
+    r.lottery = serviceNo;
+    r.issue = IntOr0(Text(c, "issue") + Text(c, "itemid"));
+    r.endTime = AnswerTimeOr1900(c.attribute("lotendtime").value());
+    r.code = text;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
 // --- football ---------------------------------------------------------------
 
 namespace {

@@ -127,6 +127,28 @@ bool ParseDrawCodes(pugi::xml_node answer, std::string_view serviceNo, TArrBaseI
 void ParseDrawInfo(pugi::xml_node answer, int lottery, int prizeForm, TDrawInfoRec* rec,
                    std::string_view issue);
 
+// The quick lotteries' draw list (8231 with type and flag 1): the first
+// maxRows children of the answer's "xml" element, in order. Issue "lotissue";
+// update, start and close time "updatetime", "starttime", "endtime" (now when
+// missing or not a time); code "ballcode" when ballCodeFirst, else
+// "basecode"; second code "ballcode", or the code when that is empty.
+TArrBaseIssue ParseQuickDraws(pugi::xml_node answer, int32_t serviceNo, size_t maxRows,
+                              bool ballCodeFirst, TRecTime now);
+// The "hh:nn" of the newest close in a quick draw list: the "endtime" of the
+// first child of the "xml" element that has one, its five characters that
+// begin eight before its end; "" when none has one.
+std::string NewestDrawCloseText(pugi::xml_node answer);
+
+// The result text of one single-match draw ("胜,进2球,下+单,2:1,胜-平") from
+// its "rzspf", "rzjqs", "rzsxp", "rzcbf" and "rzbqc"; "" when the match has
+// no result yet (all five empty, or all "-1").
+std::string MatchResultText(pugi::xml_node info);
+// The single-match draws of one issue (8236): the children of the "xml"
+// element from the last to the first, one record per match with a result, at
+// most maxRecords. Issue: the text of "issue" followed by "itemid" read as a
+// number; close time "lotendtime"; code the result text.
+TArrBaseIssue ParseMatchResults(pugi::xml_node answer, int32_t serviceNo, size_t maxRecords);
+
 // --- football ---------------------------------------------------------------
 
 // Football odds (8235) of one play ("spf", "jqs", "sxp", "cbf", "bqc"); "spf"

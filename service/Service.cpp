@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,13 @@
 namespace betsvc {
 
 namespace {
+
+// A number below 1000 in three digits ("007").
+std::string ThreeDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
 
 const char* kNoData = "查询无数据";
 
@@ -195,11 +203,25 @@ Db& Service::Conn() {
   return *c;
 }
 
-int64_t Service::NowMillis() const {
+namespace {
+int64_t RealMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
-             .count() +
-         offset_.load() * 1000;
+      .count();
+}
+}  // namespace
+
+void Service::SetClock(int64_t startMs, double speed) {
+  clockRealBaseMs_ = RealMillis();
+  clockStartMs_ = startMs;
+  clockSpeed_ = speed;
+}
+
+int64_t Service::NowMillis() const {
+  const int64_t passed = RealMillis() - clockRealBaseMs_;
+  const int64_t scaled =
+      clockSpeed_ == 1.0 ? passed : static_cast<int64_t>(std::llround(clockSpeed_ * passed));
+  return clockStartMs_ + scaled + offset_.load() * 1000;
 }
 
 int64_t Service::Now() const { return NowMillis() / 1000; }
@@ -1152,8 +1174,11 @@ Answer Service::Draws(const Request& r) {
     if (IsOddsLottery(lot->lotteryType)) {
       for (const Match& m : MatchesOf(is)) {
         MatchResult res = ResultOf(is, m, now);
+        // The client reads a match's draw as "issue" followed by the three
+        // digits of "itemid" (a nine-digit number).
         rows += Element("info", {{"expect", is.expect},
-                                 {"itemid", std::to_string(m.itemid)},
+                                 {"issue", is.expect},
+                                 {"itemid", ThreeDigits(m.itemid)},
                                  {"isopen", res.spf == "-1" ? "0" : "1"},
                                  {"lotendtime", ServiceTimeText(m.saleEnd)},
                                  {"endtime", ServiceTimeText(m.kickoff)},
@@ -1172,6 +1197,9 @@ Answer Service::Draws(const Request& r) {
       continue;
     }
     Draw d = DrawOf(is);
+    // The draw record's code is the main numbers, "|" and the extra numbers.
+    std::string barCode = d.code;
+    std::replace(barCode.begin(), barCode.end(), '+', '|');
     auto info = [&](const std::string& code, int prizes) {
       std::string children;
       static const char* kNames[] = {"一等奖", "二等奖", "三等奖", "四等奖", "五等奖", "六等奖"};
@@ -1194,7 +1222,7 @@ Answer Service::Draws(const Request& r) {
       info(d.code.substr(0, 3), 3);
       info(d.code, 1);
     } else {
-      info(d.code, lot->quick ? 0 : 6);
+      info(barCode, lot->quick ? 0 : 6);
     }
   }
   if (rows.empty()) return Fail("0000", kNoData);

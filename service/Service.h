@@ -63,9 +63,12 @@ class Service {
   // money of issues that closed unbought. Runs inside its own transaction.
   void AdvanceChases();
 
-  int64_t Now() const;  // Unix seconds, with the test offset
+  int64_t Now() const;  // Unix seconds, with the test clock
   int64_t NowMillis() const;
   void SetClockOffset(int64_t seconds) { offset_ = seconds; }
+  // The test clock: from now on the service time is startMs + speed x the
+  // real time passed since this call (plus the offset). Call before serving.
+  void SetClock(int64_t startMs, double speed);
   Db& Conn();
   const Settings& settings() const { return settings_; }
 
@@ -114,6 +117,10 @@ class Service {
   // lock, whose back-off sleeps make the slowest purchase wait for seconds.
   std::mutex writeMutex_;
   std::atomic<int64_t> offset_{0};
+  // The test clock; the defaults give the real time.
+  int64_t clockRealBaseMs_ = 0;
+  int64_t clockStartMs_ = 0;
+  double clockSpeed_ = 1.0;
 
   struct SessionState {
     std::string captcha;

@@ -1,7 +1,7 @@
 // betsvc: the local agency-purchase service.
 //   betsvc serve --listen HOST:PORT --db FILE --key-file FILE
 //                [--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]
-//                [--clock-start "yyyy-mm-dd hh:mm:ss"]
+//                [--clock-start "yyyy-mm-dd hh:mm:ss"] [--clock-speed X]
 //   betsvc seed-demo --db FILE
 //   betsvc --help | --version | COMMAND --help
 // Exit status: 0 done, 1 the service could not start or run, 2 a wrong command line.
@@ -26,7 +26,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: betsvc serve --listen HOST:PORT --db FILE --key-file FILE "
     "[--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]\n"
-    "       [--clock-start TIME]\n"
+    "       [--clock-start TIME] [--clock-speed X]\n"
     "       betsvc seed-demo --db FILE\n"
     "       betsvc --help | --version | COMMAND --help\n";
 
@@ -65,6 +65,7 @@ void OnSignal(int) {
 struct Options {
   std::string db, listen, keyFile, webKeyFile, merchant, lotinfo = BETSVC_DEFAULT_LOTINFO;
   std::string clockStart;
+  double clockSpeed = 1.0;
   bool quiet = false;
 };
 
@@ -96,13 +97,15 @@ int Serve(const Options& o) {
     clockStart = betsvc::ParseServiceTime(o.clockStart);
     if (!clockStart) return UsageError("--clock-start needs \"yyyy-mm-dd hh:mm:ss\"");
   }
+  // A faster clock lets a test see issues close and their draws come out in
+  // seconds; the client's test clock moves at the same speed.
+  if (!(o.clockSpeed > 0 && o.clockSpeed <= 10000))
+    return UsageError("--clock-speed needs a number above 0 and at most 10000");
   betsvc::Service service(set, betsvc::EngineBetCounter(o.lotinfo));
-  if (clockStart) {
-    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+  const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    service.SetClockOffset(*clockStart - now);
-  }
+  service.SetClock(clockStart ? *clockStart * 1000 : nowMs, o.clockSpeed);
   betsvc::Server server(service);
   const int bound = server.Bind(host, port);
   if (bound <= 0) {
@@ -150,6 +153,10 @@ int main(int argc, char** argv) {
       ->add_option("--clock-start", o.clockStart,
                    "the service time at start, China standard time (tests and demonstrations)")
       ->type_name("\"yyyy-mm-dd hh:mm:ss\"");
+  serve
+      ->add_option("--clock-speed", o.clockSpeed,
+                   "service seconds per real second, from the clock start (tests)")
+      ->type_name("X");
 
   CLI::App* seed = app.add_subcommand(
       "seed-demo", "create the database with demonstration data and print the demo password");

@@ -15,6 +15,9 @@
 #include "platform/MessageBox.h"
 #include "purchase/TBuyCommands.h"
 #include "purchase/TLotBuy.h"
+#include "ui/draws/TfraKjOddZc.h"
+#include "ui/draws/TfraKjSlow.h"
+#include "ui/draws/TfraKjSsc.h"
 #include "ui/entry/TfraChipList.h"
 #include "ui/entry/TfrmChip.h"
 
@@ -41,6 +44,11 @@ TBetting::TBetting(app::TfrmMain* window) : QObject(window), window_(window) {
   chip_->SetOnEnter([this] { list_->AddSelection(true); });
 
   app::TfraIssueArea* area = window->IssueArea();
+  // The draw panels of the window's draw pages.
+  oddZc_ = new TfraKjOddZc;
+  oddZc_->SetWebRoot(window->Settings()->WebRoot());
+  area->SetDrawPanels(new TfraKjSsc, oddZc_, new TfraKjSlow);
+  connect(window, &app::TfrmMain::drawsShown, chip_, &TfrmChip::SetDrawHistory);
   connect(area, &app::TfraIssueArea::issueCountChanged, list_,
           [this](int count) { list_->SetIssueCount(count); });
   connect(area->AppendBox(), &QCheckBox::toggled, list_,
@@ -60,6 +68,7 @@ TBetting::~TBetting() = default;
 void TBetting::LotteryChanged(int lotteryType) {
   if (!window_) return;
   const TLotInfoSet& info = window_->LotInfo();
+  if (DrawPageOf(lotteryType) == TDrawPage::kOddsDraw) oddZc_->SetLottery(lotteryType);
   chip_->ShowLottery(info);
   list_->SetLottery(info, window_->Settings()->LotteryName(lotteryType));
   list_->SetAppend(AppendChecked());

@@ -21,6 +21,7 @@ namespace ui {
 
 class TfrmChip;
 class TfraChipList;
+class TfraKjOddZc;
 
 class TBetting : public QObject, public purchase::IBuySource {
   Q_OBJECT
@@ -70,6 +71,7 @@ class TBetting : public QObject, public purchase::IBuySource {
   QPointer<app::TfrmMain> window_;
   TfrmChip* chip_ = nullptr;
   TfraChipList* list_ = nullptr;
+  TfraKjOddZc* oddZc_ = nullptr;
   purchase::TBuyCommands* commands_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
-#include "ui/draws/TfraKjBase.h"
+#include "app/TfraKjBase.h"
 
-namespace ui {
+namespace app {
 
 TfraKjBase::TfraKjBase(QWidget* parent) : QFrame(parent) {}
 
@@ -18,4 +18,4 @@ int DrawRecordIssue(const DrawRecord& record) {
   return ok ? issue : 0;
 }
 
-}  // namespace ui
+}  // namespace app
