@@ -143,7 +143,7 @@ void TDrawRefresh::Post(const char* code, const QString& body, int tag, bool fro
   if (!channel) return;
   QPointer<TDrawRefresh> self(this);
   auto onReply = [self, handler](const TServerReply& r) {
-    if (self) (self->*handler)(r);
+    if (self) (self.data()->*handler)(r);
   };
   if (fromTimer)
     channel->TryPostAsync(code, body, tag, onReply, this);
@@ -272,7 +272,7 @@ void TDrawRefresh::ShowDraw() {
   if (current_.empty()) return;
   const int lot = currentLottery_();
   const TBaseIssueRec& newest = current_.front();
-  const TDrawPage page = DrawPageOf(lot);
+  const TDrawPage page = ::DrawPageOf(lot);
   if (page == TDrawPage::kDigitDraw) {
     if (TfraKjBase* panel = area_->DrawPanel(int(page))) {
       const std::string& code = HasLotFlag(lot, kLotDrawCode2) ? newest.code2 : newest.code;

@@ -148,6 +148,8 @@ TEST_F(BetsvcMainTest, AWrongCommandLineGivesTheUsageAndStatus2) {
       {{"serve", "--listen", "127.0.0.1:0", "--db", db, "--key-file", key, "--clock-start",
         "2027-13-01 10:00:00"},
        "a start time that is no time"},
+      {{"serve", "--listen", "127.0.0.1:0", "--db", db, "--key-file", key, "--clock-speed", "0"},
+       "a clock that does not run"},
   };
   for (const Case& c : cases) {
     const Result r = Run(c.words);

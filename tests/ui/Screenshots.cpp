@@ -1,7 +1,7 @@
 // Pictures of the client's buying windows as a customer sees them, against a
 // betsvc of its own on a fixed service day: the main window with a bet list,
-// the quick-issue and the standard purchase dialogs, the chase dialog and the
-// multiple calculator. scripts/screenshots runs it on a virtual screen.
+// the quick-issue and the standard purchase dialogs, the chase dialog, the
+// multiple calculator and the draw pages. scripts/screenshots runs it on a virtual screen.
 //
 //   betdesk_screenshots OUTPUT_FOLDER
 #include <QAbstractItemView>
@@ -9,10 +9,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 
 #include "ServiceWindow.h"
 #include "purchase/TfrmMultiCalc.h"
+#include "ui/draws/TfraKjSsc.h"
 
 namespace {
 
@@ -53,11 +55,37 @@ class TShots {
         top->close();
       }
 
+    ShotsOfDraws();
+
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
   }
 
  private:
+  // The draw pages: a quick lottery's draw with the recent draws, its balls
+  // rolling after a close, a slow lottery's draw record, the match results.
+  void ShotsOfDraws() {
+    auto* list = w_->findChild<QTreeWidget*>("lvwLastKj");
+    auto shown = [&] { return list && list->topLevelItemCount() > 0; };
+    w_.Select(10401);
+    ServiceWindow::Wait(shown);
+    QTest::qWait(300);
+    Save(w_.Window(), "draws-quick-shown");
+    if (auto* ssc = w_->findChild<ui::TfraKjSsc*>()) {
+      const TArrBaseIssue& held = w_->HeldDraws(10401);
+      ssc->BeginAwaitDraw(10401, held.empty() ? 0 : held.front().issue + 1);
+      auto* timer1 = ssc->findChild<QTimer*>("Timer1");
+      for (int i = 0; timer1 && i < 3; ++i) QMetaObject::invokeMethod(timer1, "timeout");
+      Save(w_.Window(), "draws-quick-rolling");
+      Save(ssc, "draws-quick-rolling-panel");
+    }
+    for (int lot : {51, 41}) {
+      w_.Select(lot);
+      ServiceWindow::Wait([&] { return shown() && !w_->HeldDraws(lot).empty(); });
+      QTest::qWait(500);
+      Save(w_.Window(), lot == 51 ? "draws-slow" : "draws-match-results");
+    }
+  }
   int Fail(const QString& why) {
     std::fprintf(stderr, "betdesk_screenshots: %s\n", qPrintable(why));
     return 1;

@@ -30,17 +30,20 @@
 class ServiceWindow {
  public:
   // Starts the service and opens the window; returns what went wrong, or nothing.
-  QString Open() {
+  // serveWords replace the service's start time (and may set its speed).
+  QString Open(const QStringList& serveWords = {}) {
     const QString betsvc = qEnvironmentVariable("BETDESK_BETSVC", BETSVC_PATH);
     if (betsvc.isEmpty() || !QFile::exists(betsvc)) return "betsvc is not built";
     // The service's day starts mid-issue, ten minutes before a quick close, so
     // that no run meets the minutes before a draw when no purchase is taken.
-    const QString failure = svc_.Start(betsvc, {"--clock-start", "2027-03-01 10:05:00"});
+    const QString failure = svc_.Start(
+        betsvc,
+        serveWords.isEmpty() ? QStringList{"--clock-start", "2027-03-01 10:05:00"} : serveWords);
     if (!failure.isEmpty()) return failure;
     platform::SetDataFolder(data_.path());
     Write("user_http.dat",
           QString::fromUtf8("[ulot]\r\n23009=11选5\r\n10401=重庆时时彩\r\n51=双色球\r\n"
-                            "23529=超级大乐透\r\n33=排列三\r\n"));
+                            "23529=超级大乐透\r\n33=排列三\r\n41=北京单场\r\n"));
     if (!QFile::copy(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat", data_.filePath("lottypeinfo.dat")))
       return "no lottery file";
     const protocol::PoolSettings pool = svc_.Pool(&dispatcher_);
@@ -128,7 +131,8 @@ class ServiceWindow {
         "8224",
         QString::fromStdString(protocol::commands::Balance("demo", svc_.password.toStdString())));
     if (!answer) return -1;
-    return protocol::MoneyAmount(protocol::AnswerRoot(protocol::ParseAnswer(answer->toStdString())));
+    return protocol::MoneyAmount(
+        protocol::AnswerRoot(protocol::ParseAnswer(answer->toStdString())));
   }
 
  private:
