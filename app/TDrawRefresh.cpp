@@ -7,7 +7,9 @@
 #include "app/Log.h"
 #include "app/TDmLot.h"
 #include "app/TUserBaseInfo.h"
+#include "app/TfraChartLinks.h"
 #include "app/TfraIssueArea.h"
+#include "app/WebLogin.h"
 #include "engine/FootballRules.h"
 #include "engine/LotteryTable.h"
 #include "platform/BusyCursor.h"
@@ -338,6 +340,33 @@ void TDrawRefresh::ShowRecentDraws(int lot) {
                         TimeText(rec.endTime, timeForm)};
   }
   area_->ShowRecentDraws(rows, list.issueWidth, list.timeWidth);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TDrawRefresh::AttachCommands(QMenu* menu, TfraChartLinks* links,
+                                  std::function<QString()> webRoot) {
+  webRoot_ = std::move(webRoot);
+  QAction* board = menu->addAction(QString::fromUtf8("开奖公告"));
+  connect(board, &QAction::triggered, this, &TDrawRefresh::OpenDrawNotices);
+  QAction* actKjCodeRefresh = menu->addAction(QString::fromUtf8("开奖刷新(&R)"));
+  actKjCodeRefresh->setObjectName("actKjCodeRefresh");
+  connect(actKjCodeRefresh, &QAction::triggered, this, [this] { Refresh(); });
+  connect(links, &TfraChartLinks::refreshClicked, this, [this] { Refresh(); });
+  connect(links, &TfraChartLinks::moreClicked, this, &TDrawRefresh::OpenDrawNotices);
+  connect(links, &TfraChartLinks::localTrendClicked, this,
+          [this] { emit localTrendRequested(currentLottery_()); });
+  connect(links, &TfraChartLinks::pageClicked, this, [this](const QString& key) {
+    OpenClientPage(key, 1, 0, currentLottery_(), webRoot_ ? webRoot_() : QString());
+  });
+}
+
+void TDrawRefresh::OpenDrawNotices() {
+  const int lot = currentLottery_();
+  if (HasLotFlag(lot, kLotQuick))
+    emit drawBoardRequested(lot);
+  else
+    OpenClientPage("kaijiang", 1, 0, lot, webRoot_ ? webRoot_() : QString());
 }
 
 // ---------------------------------------------------------------- timers

@@ -5,6 +5,7 @@
 // the refresh that runs while a closed issue's draw is awaited.
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -20,6 +21,7 @@
 namespace app {
 
 class TDmLot;
+class TfraChartLinks;
 class TfraIssueArea;
 struct TServerReply;
 
@@ -74,6 +76,12 @@ class TDrawRefresh : public QObject {
   // A new current lottery: the draws of the previous one leave the list.
   void LotteryChanged(int lotteryType);
 
+  // The draw commands: "开奖公告" and "开奖刷新(&R)" in the menu, and the
+  // links under the draw panel; web pages open under webRoot.
+  void AttachCommands(QMenu* menu, TfraChartLinks* links, std::function<QString()> webRoot);
+  // "开奖公告": the notice board of a quick lottery, the web page of the others.
+  void OpenDrawNotices();
+
   TDrawCacheEntry* FindDrawCacheEntry(int lotteryType, bool create);
   // The cached draws of a lottery; empty when none.
   const TArrBaseIssue& HeldDraws(int lotteryType) const;
@@ -83,6 +91,8 @@ class TDrawRefresh : public QObject {
  signals:
   // Show draw handed the current draws to the panel and the list.
   void drawsShown(int lotteryType, const TArrBaseIssue& records);
+  void drawBoardRequested(int lotteryType);
+  void localTrendRequested(int lotteryType);
 
  private:
   void ShowDraw();
@@ -107,6 +117,7 @@ class TDrawRefresh : public QObject {
   std::atomic<int> currentServiceNo_{0};
   QList<QPointer<TmyThread>> workers_;
   QTimer TimerKaiJiang_;
+  std::function<QString()> webRoot_;
 };
 
 }  // namespace app

@@ -28,7 +28,6 @@
 #include "app/TfrmConfig.h"
 #include "app/TfrmLogin.h"
 #include "app/Version.h"
-#include "app/WebLogin.h"
 #include "engine/LotInfoFile.h"
 #include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
@@ -136,6 +135,8 @@ void TfrmMain::BuildUi() {
   draws_ = new TDrawRefresh(
       dm_, issueArea_, [this] { return current_; }, this);
   connect(draws_, &TDrawRefresh::drawsShown, this, &TfrmMain::drawsShown);
+  connect(draws_, &TDrawRefresh::drawBoardRequested, this, &TfrmMain::drawBoardRequested);
+  connect(draws_, &TDrawRefresh::localTrendRequested, this, &TfrmMain::localTrendRequested);
   body->addWidget(issueArea_, 0);
   body->addWidget(BuildCenter(), 1);
   v->addLayout(body, 1);
@@ -172,7 +173,8 @@ void TfrmMain::BuildUi() {
     RefreshUserInfo(true);
   });
   sys->addSeparator();
-  BuildDrawCommands(menuBar()->addMenu(U("开奖(&K)")));
+  draws_->AttachCommands(menuBar()->addMenu(U("开奖(&K)")), issueArea_->ChartLinks(),
+                         [this] { return settings_->WebRoot(); });
   QAction* quit = sys->addAction(U("退出(&Q)"));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   resize(1120, 720);
@@ -697,29 +699,6 @@ void TfrmMain::CountdownTick(bool direct) {
 }
 
 void TfrmMain::RefreshDraw() { draws_->Refresh(); }
-
-void TfrmMain::BuildDrawCommands(QMenu* menu) {
-  QAction* board = menu->addAction(U("开奖公告"));
-  connect(board, &QAction::triggered, this, &TfrmMain::OpenDrawNotices);
-  auto* actKjCodeRefresh = menu->addAction(U("开奖刷新(&R)"));
-  actKjCodeRefresh->setObjectName("actKjCodeRefresh");
-  connect(actKjCodeRefresh, &QAction::triggered, this, &TfrmMain::RefreshDraw);
-  TfraChartLinks* links = issueArea_->ChartLinks();
-  connect(links, &TfraChartLinks::refreshClicked, this, &TfrmMain::RefreshDraw);
-  connect(links, &TfraChartLinks::moreClicked, this, &TfrmMain::OpenDrawNotices);
-  connect(links, &TfraChartLinks::localTrendClicked, this,
-          [this] { emit localTrendRequested(current_); });
-  connect(links, &TfraChartLinks::pageClicked, this, [this](const QString& key) {
-    OpenClientPage(key, 1, 0, current_, settings_->WebRoot());
-  });
-}
-
-void TfrmMain::OpenDrawNotices() {
-  if (quick_)
-    emit drawBoardRequested(current_);
-  else
-    OpenClientPage("kaijiang", 1, 0, current_, settings_->WebRoot());
-}
 
 // ---------------------------------------------------------------- user
 

@@ -16,7 +16,6 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QMenu;
 class QPushButton;
 
 namespace app {
@@ -128,9 +127,6 @@ class TfrmMain : public QMainWindow {
   void UpdateLotteryButtons();
   void IssueChanged();
   void RefreshDraw();
-  // The draw commands: the menu items, the links under the draw panel.
-  void BuildDrawCommands(QMenu* menu);
-  void OpenDrawNotices();
   QDateTime ServiceTimeNow();
   void OnSlowIssues(const TServerReply& r);
   void OnQuickIssues(const TServerReply& r);
