@@ -27,8 +27,8 @@ class DrawsWindowTest : public QObject {
   void initTestCase() {
     // Two and a half service minutes before 10:12, when an issue of 10401
     // closes; its draw is published at 10:13.
-    const QString failure =
-        w_.Open({"--clock-start", "2027-03-01 10:09:30", "--clock-speed", QString::number(kSpeed)});
+    const QString failure = w_.Open(
+        false, {"--clock-start", "2027-03-01 10:09:30", "--clock-speed", QString::number(kSpeed)});
     if (failure == "betsvc is not built") QSKIP("betsvc is not built");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // From here the client's clock runs at the service's speed too.
