@@ -155,6 +155,11 @@ TfraIssueArea::TfraIssueArea(QWidget* parent) : QFrame(parent) {
   // The code column takes the width the issue and time columns leave.
   lvwLastKj_->header()->setStretchLastSection(false);
   lvwLastKj_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  // The columns' widths are the lottery's; a smaller face lets a seven-digit
+  // issue fit the narrowest of them.
+  QFont small = lvwLastKj_->font();
+  small.setPixelSize(11);
+  lvwLastKj_->setFont(small);
   lvwLastKj_->setFixedHeight(6 * 18 + 26);
   v->addWidget(lvwLastKj_);
 
