@@ -382,6 +382,7 @@ class MainWindowTest : public QObject {
   void lateIssueAnswerOfThePreviousLotteryIsIgnored() {
     channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));            // 23009 at start
     channel_.QueueAsync("8201", FakeChannel::Ok(SlowAnswer({"2026144"})));  // 51
+    channel_.QueueAsync("8201", FakeChannel::Refused("no draws"));          // 51's drawn issues
     channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer(0, 2)));        // 10401
     channel_.SetHold(true);
     Window w(this);
@@ -394,8 +395,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w->findChild<QWidget*>("pnlSlowIssue")->isHidden());
     QCOMPARE(int(w->QuickIssues().size()), 2);
     QCOMPARE(w->QuickIssues()[0].lottery, 23009);  // the answer given for 10401's tag
-    QCOMPARE(channel_.SentOf("8201")[2].tag, 10401);
-    QCOMPARE(channel_.SentOf("8201")[2].body,
+    QCOMPARE(channel_.SentOf("8201")[3].tag, 10401);
+    QCOMPARE(channel_.SentOf("8201")[3].body,
              QString("<trade lottype=\"16\" playtype=\"3\" expect=\"\" gettype=\"1\" />"));
   }
 
@@ -600,7 +601,10 @@ class MainWindowTest : public QObject {
     const std::string today =
         platform::TClock::Instance().Now().toString("yyyy-MM-dd").toStdString();
     const std::pair<const char*, std::vector<std::string>> expected[] = {
-        {"8201", {cmd::OpenIssuesOfPlay("23", "3", "", 1), cmd::OpenIssues("17", 3, "", 1)}},
+        // The quick issues at start, the slow issues, the drawn issues of the draw refresh.
+        {"8201",
+         {cmd::OpenIssuesOfPlay("23", "3", "", 1), cmd::OpenIssues("17", 3, "", 1),
+          cmd::OpenIssuesByType("17", 0)}},
         {"8224", {cmd::Balance(user, pw)}},
         {"8230", {cmd::DayBalance(user, pw, today)}},
         {"8229", {cmd::Notices(true)}},
