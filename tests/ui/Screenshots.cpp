@@ -13,6 +13,7 @@
 
 #include "ServiceWindow.h"
 #include "purchase/TfrmMultiCalc.h"
+#include "ui/board/TfrmBoard.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ class TShots {
         top->close();
       }
 
+    ShotOfBoard(10401, "board");
+
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
   }
@@ -86,6 +89,19 @@ class TShots {
       std::fprintf(stderr, "no dialog for %s: %s\n", button, qPrintable(boxes.Texts().join(" | ")));
       failed_ = true;
     }
+  }
+  // The draw notice board of a quick lottery on the service's day.
+  void ShotOfBoard(int lottery, const QString& name) {
+    platform::TMessageBoxHook boxes;
+    ui::TfrmBoard* board = ui::TfrmBoard::ShowBoard(lottery, w_->Settings()->LotteryName(lottery));
+    if (!ServiceWindow::Wait([&] { return !board->Draws().empty() || !boxes.Texts().isEmpty(); }) ||
+        board->Draws().empty()) {
+      std::fprintf(stderr, "no board for %d: %s\n", lottery, qPrintable(boxes.Texts().join(" | ")));
+      failed_ = true;
+    }
+    QTest::qWait(300);
+    Save(board, name);
+    board->close();
   }
   void Save(QWidget* w, const QString& name) {
     const QString file = QDir(out_).filePath(name + ".png");

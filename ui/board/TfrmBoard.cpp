@@ -30,21 +30,17 @@ const char* const kNoDraws = "对不起，所选日期的开奖公告下载失�
 // Odd-numbered rows (the second, the fourth …) of the list.
 const QColor kAlternateRow(0xFF, 0xFF, 0xEE);
 
-QString LotteryName(int lotteryType) {
-  return QString::fromStdString(TLotBuyBase::LotteryName(lotteryType));
-}
-
 // The board follows the service's day: its draws are dated on the service's clock.
 QDateTime Now() { return platform::TClock::Instance().ServiceNow(); }
 
 }  // namespace
 
-TfrmBoard* TfrmBoard::ShowBoard(int lotteryType) {
+TfrmBoard* TfrmBoard::ShowBoard(int lotteryType, const QString& lotteryName) {
   TfrmBoard* board = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (auto* b = qobject_cast<TfrmBoard*>(top); b && b->objectName() == "frmBoard") board = b;
   if (!board) board = new TfrmBoard();
-  board->SetLottery(lotteryType);
+  board->SetLottery(lotteryType, lotteryName);
   board->Query();
   board->show();
   board->raise();
@@ -114,14 +110,17 @@ TfrmBoard::TfrmBoard(QWidget* parent) : TfrmFileBase(parent) {
 
 TfrmBoard::~TfrmBoard() = default;
 
-void TfrmBoard::SetLottery(int lotteryType) {
+void TfrmBoard::SetLottery(int lotteryType, const QString& lotteryName) {
   lottery_ = lotteryType;
-  lblCaption_->setText(LotteryName(lotteryType) + U(" 开奖公告"));
+  lotteryName_ = lotteryName.isEmpty()
+                     ? QString::fromStdString(TLotBuyBase::LotteryName(lotteryType))
+                     : lotteryName;
+  lblCaption_->setText(lotteryName_ + U(" 开奖公告"));
 }
 
 void TfrmBoard::showEvent(QShowEvent* event) {
   TfrmFileBase::showEvent(event);
-  lblCaption_->setText(LotteryName(lottery_) + U(" 开奖公告"));
+  lblCaption_->setText(lotteryName_ + U(" 开奖公告"));
   ScrollToLast();
 }
 
@@ -181,7 +180,7 @@ void TfrmBoard::ShowRows() {
 }
 
 void TfrmBoard::Export() {
-  const QString name = LotteryName(lottery_) + "_" + queriedDay_.toString("yyyyMMdd") + ".txt";
+  const QString name = lotteryName_ + "_" + queriedDay_.toString("yyyyMMdd") + ".txt";
   const QString path = SaveFile(U("文本文件(*.txt)|*.txt"), QString(), name, "txt");
   if (path.isEmpty()) return;
   // The rows in the order the list shows them.

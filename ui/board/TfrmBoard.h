@@ -30,8 +30,9 @@ class TfrmBoard : public TfrmFileBase {
 
  public:
   // Finds the board (object name "frmBoard") or makes one, sets its lottery,
-  // runs the query, shows it (not modal) and brings it to the front.
-  static TfrmBoard* ShowBoard(int lotteryType);
+  // runs the query, shows it (not modal) and brings it to the front. The name
+  // is the one the main window shows; "" takes the engine's catalogue name.
+  static TfrmBoard* ShowBoard(int lotteryType, const QString& lotteryName = QString());
   ~TfrmBoard() override;
 
   int Lottery() const { return lottery_; }
@@ -48,7 +49,7 @@ class TfrmBoard : public TfrmFileBase {
 
  private:
   explicit TfrmBoard(QWidget* parent = nullptr);
-  void SetLottery(int lotteryType);
+  void SetLottery(int lotteryType, const QString& lotteryName);
   void IssuesArrived(int ticket, const app::TServerReply& reply);
   void DrawsArrived(int ticket, const app::TServerReply& reply);
   // The day could not be shown: the warning, and the cursor back.
@@ -57,6 +58,7 @@ class TfrmBoard : public TfrmFileBase {
   void ScrollToLast();
 
   int lottery_ = 0;
+  QString lotteryName_;
   // Each query's number: an answer to an earlier query (another day, or the
   // lottery the board showed before) is dropped.
   int ticket_ = 0;
