@@ -2,9 +2,11 @@
 // through a scripted pool (bodies, stale and late answers, failures), the text
 // export with the overwrite question, the file bases it stands on, and a day
 // of a real betsvc.
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,6 +29,9 @@
 #endif
 
 using ui::TfrmBoard;
+
+Q_DECLARE_METATYPE(platform::TMsgAnswer)
+Q_DECLARE_METATYPE(app::TServerReply)
 
 namespace {
 
@@ -216,6 +221,7 @@ class BoardTest : public QObject {
   }
 
   void openingAgainReusesTheBoardForTheNewLottery() {
+    platform::TMessageBoxHook boxes;
     channel_->MakeSticky("8231");
     channel_->QueueAsync("8231", IssueList({"101"}));
     TfrmBoard* first = TfrmBoard::ShowBoard(10401);
@@ -330,6 +336,7 @@ class BoardTest : public QObject {
   // ---- the text export
 
   void exportWritesTheRowsAsShown() {
+    platform::TMessageBoxHook boxes;
     QTemporaryDir dir;
     TfrmBoard* board = ShowFixture();
     platform::TFileDialogHook dialogs;
@@ -345,7 +352,6 @@ class BoardTest : public QObject {
     // Sorted by 和值 descending, the file follows the list.
     board->List()->ColumnClick(ui::board::kColSum);
     board->List()->ColumnClick(ui::board::kColSum);
-    platform::TMessageBoxHook boxes;
     boxes.QueueAnswer(platform::TMsgAnswer::Yes);
     dialogs.SetNext(dir.filePath("day.txt"));
     QTest::mouseClick(board->findChild<QPushButton*>("btnExport"), Qt::LeftButton);
@@ -495,7 +501,7 @@ class BoardTest : public QObject {
           big += v.toInt() > (digits ? 4 : 5);
         }
         const int n = int(values.size());
-        QCOMPARE(values.size(), 5);
+        QCOMPARE(int(values.size()), 5);
         QCOMPARE(m->Cell(r, ui::board::kColSum), QString::number(sum));
         QCOMPARE(m->Cell(r, ui::board::kColOddEven), QString("%1:%2").arg(odd).arg(n - odd));
         QCOMPARE(m->Cell(r, ui::board::kColBigSmall), QString("%1:%2").arg(big).arg(n - big));
@@ -520,9 +526,6 @@ class BoardTest : public QObject {
 
   std::unique_ptr<FakeChannel> channel_;
 };
-
-Q_DECLARE_METATYPE(platform::TMsgAnswer)
-Q_DECLARE_METATYPE(app::TServerReply)
 
 QTEST_MAIN(BoardTest)
 #include "BoardTest.moc"

@@ -1,6 +1,7 @@
 #include "ui/board/BoardRows.h"
 
 #include <QStringEncoder>
+#include <algorithm>
 #include <charconv>
 
 #include "app/TDmLot.h"
