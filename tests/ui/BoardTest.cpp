@@ -178,11 +178,13 @@ class BoardTest : public QObject {
   void issueRangeOfTheDaysList_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("range");
-    QTest::newRow("newest first: the smaller goes first") << "103;102;101" << "101-103";
-    QTest::newRow("empty entries at both ends are skipped") << ";101;102;" << "101-102";
-    QTest::newRow("one issue is a range of one") << "101" << "101-101";
-    QTest::newRow("nothing listed: no range") << "" << "none";
-    QTest::newRow("only separators: no range") << ";;" << "none";
+    // clang-format off
+    QTest::newRow("newest first: the smaller goes first")   << "103;102;101" << "101-103";
+    QTest::newRow("empty entries at both ends are skipped") << ";101;102;"   << "101-102";
+    QTest::newRow("one issue is a range of one")            << "101"         << "101-101";
+    QTest::newRow("nothing listed: no range")               << ""            << "none";
+    QTest::newRow("only separators: no range")              << ";;"          << "none";
+    // clang-format on
   }
   void issueRangeOfTheDaysList() {
     QFETCH(QString, list);
@@ -206,15 +208,14 @@ class BoardTest : public QObject {
     const auto asked = channel_->SentOf("8231");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].body, QString("<Query lottype=\"23\" startdate=\"2026-12-14 00:00:00\" "
-                                     "enddate=\"2026-12-14 15:30:00\" type=\"1\" flag=\"1\"/> "));
+                                    "enddate=\"2026-12-14 15:30:00\" type=\"1\" flag=\"1\"/> "));
     const auto drawn = channel_->SentOf("8236");
     QCOMPARE(drawn.size(), 1);
     QCOMPARE(drawn[0].body, QString("<Query lottype=\"23\"  startexpect=\"2026121401\" "
                                     "endexpect=\"2026121403\" />"));
-    QCOMPARE(Rows(board),
-             QStringList({"1|2026121401|01 03 05 07 09|2026-12-14 10:10|25|5:0|2:3",
-                          "2|2026121402|06 07 08 09 10|2026-12-14 10:20|40|2:3|5:0",
-                          "3|2026121403|01 02 03 04 11|2026-12-14 10:30|21|3:2|1:4"}));
+    QCOMPARE(Rows(board), QStringList({"1|2026121401|01 03 05 07 09|2026-12-14 10:10|25|5:0|2:3",
+                                       "2|2026121402|06 07 08 09 10|2026-12-14 10:20|40|2:3|5:0",
+                                       "3|2026121403|01 02 03 04 11|2026-12-14 10:30|21|3:2|1:4"}));
     QVERIFY(board->List()->isColumnHidden(ui::board::kColHidden));
     QVERIFY(boxes.Texts().isEmpty());
     QCOMPARE(platform::TBusyCursor::Depth(), 0);
@@ -252,8 +253,7 @@ class BoardTest : public QObject {
     const auto drawn = channel_->SentOf("8236");
     QCOMPARE(drawn.size(), 1);
     QVERIFY(drawn[0].body.contains("lottype=\"23\""));
-    QCOMPARE(Rows(board),
-             QStringList({"1|2026121401|01 02 03 04 05|2026-12-14 10:10|15|3:2|0:5"}));
+    QCOMPARE(Rows(board), QStringList({"1|2026121401|01 02 03 04 05|2026-12-14 10:10|15|3:2|0:5"}));
     QVERIFY(boxes.Texts().isEmpty());
   }
 
@@ -279,8 +279,8 @@ class BoardTest : public QObject {
     QTest::addColumn<int>("drawAsks");
     QTest::newRow("the issue list failed") << FakeChannel::Refused("x") << app::TServerReply() << 0;
     QTest::newRow("no issue that day") << IssueList({}) << app::TServerReply() << 0;
-    QTest::newRow("the draws failed") << IssueList({"2026121401"}) << FakeChannel::Refused("x")
-                                      << 1;
+    QTest::newRow("the draws failed")
+        << IssueList({"2026121401"}) << FakeChannel::Refused("x") << 1;
     QTest::newRow("no issue of the range drawn")
         << IssueList({"2026121401"})
         << FakeChannel::Ok("<Resp><xml><info expect=\"2026121401\" isopen=\"0\"/></xml></Resp>")
@@ -328,8 +328,7 @@ class BoardTest : public QObject {
     platform::TClock::Instance().SetNow(At(17, 45));
     QTest::mouseClick(board->findChild<QPushButton*>("btnView"), Qt::LeftButton);
     Pump();
-    QVERIFY2(channel_->SentOf("8231").last().body.contains(
-                 "enddate=\"2026-12-14 17:45:00\""),
+    QVERIFY2(channel_->SentOf("8231").last().body.contains("enddate=\"2026-12-14 17:45:00\""),
              qPrintable(channel_->SentOf("8231").last().body));
   }
 
@@ -376,8 +375,8 @@ class BoardTest : public QObject {
     boxes.QueueAnswer(answer);
     dialogs.SetNext(dir.filePath("day"));  // the question is about the completed name
     QTest::mouseClick(board->findChild<QPushButton*>("btnExport"), Qt::LeftButton);
-    QCOMPARE(boxes.Texts(),
-             QStringList({U("该文件已经存在,确实要覆盖吗？\r\n") + QDir::toNativeSeparators(path)}));
+    QCOMPARE(boxes.Texts(), QStringList({U("该文件已经存在,确实要覆盖吗？\r\n") +
+                                         QDir::toNativeSeparators(path)}));
     QCOMPARE(boxes.Boxes()[0].kind, platform::TMsgKind::Question);
     QVERIFY(boxes.Boxes()[0].defaultNo);
     QCOMPARE(ReadAll(path).startsWith("1\t"), replaced);
@@ -394,18 +393,22 @@ class BoardTest : public QObject {
     QTest::addColumn<bool>("asked");
     using A = platform::TMsgAnswer;
     // "old.txt" exists in the folder; names are relative to it.
-    QTest::newRow("no extension: the default one is added") << "new" << "txt" << A::No << "new.txt"
-                                                            << false;
-    QTest::newRow("a name with its own extension keeps it") << "new.csv" << "txt" << A::No
-                                                            << "new.csv" << false;
-    QTest::newRow("no default extension: the name as chosen") << "new" << "" << A::No << "new"
-                                                              << false;
-    QTest::newRow("a dot in the folder does not count") << "a.dir/new" << "txt" << A::No
-                                                        << "a.dir/new.txt" << false;
-    QTest::newRow("existing after completion, Yes: overwrite") << "old" << "txt" << A::Yes
-                                                               << "old.txt" << true;
-    QTest::newRow("existing, No: nothing to write") << "old.txt" << "txt" << A::No << "" << true;
-    QTest::newRow("cancelled dialog") << "" << "txt" << A::Yes << "" << false;
+    // clang-format off
+    QTest::newRow("no extension: the default one is added")
+        << "new"       << "txt" << A::No  << "new.txt"       << false;
+    QTest::newRow("a name with its own extension keeps it")
+        << "new.csv"   << "txt" << A::No  << "new.csv"       << false;
+    QTest::newRow("no default extension: the name as chosen")
+        << "new"       << ""    << A::No  << "new"           << false;
+    QTest::newRow("a dot in the folder does not count")
+        << "a.dir/new" << "txt" << A::No  << "a.dir/new.txt" << false;
+    QTest::newRow("existing after completion, Yes: overwrite")
+        << "old"       << "txt" << A::Yes << "old.txt"       << true;
+    QTest::newRow("existing, No: nothing to write")
+        << "old.txt"   << "txt" << A::No  << ""              << true;
+    QTest::newRow("cancelled dialog")
+        << ""          << "txt" << A::Yes << ""              << false;
+    // clang-format on
   }
   void saveCompletesTheNameAndAsksAboutExistingFiles() {
     QFETCH(QString, chosen);
@@ -484,7 +487,8 @@ class BoardTest : public QObject {
     platform::TMessageBoxHook boxes;
     for (int lottery : {10401, 23009}) {
       TfrmBoard* board = TfrmBoard::ShowBoard(lottery);
-      QVERIFY(ServiceWindow::Wait([&] { return !board->Draws().empty() || !boxes.Texts().isEmpty(); }));
+      QVERIFY(
+          ServiceWindow::Wait([&] { return !board->Draws().empty() || !boxes.Texts().isEmpty(); }));
       QVERIFY2(boxes.Texts().isEmpty(), qPrintable(boxes.Texts().join('|')));
       const app::TYanListModel* m = board->List()->ListModel();
       QCOMPARE(m->rowCount(), int(board->Draws().size()));
@@ -492,8 +496,7 @@ class BoardTest : public QObject {
         // Each row's figures recounted from its code, the threshold by hand.
         const QString code = m->Cell(r, ui::board::kColCode);
         const bool digits = lottery == 10401;
-        const QStringList values =
-            digits ? code.split(',') : code.split(' ', Qt::SkipEmptyParts);
+        const QStringList values = digits ? code.split(',') : code.split(' ', Qt::SkipEmptyParts);
         int sum = 0, odd = 0, big = 0;
         for (const QString& v : values) {
           sum += v.toInt();

@@ -28,9 +28,14 @@ std::string_view Trimmed(std::string_view s) {
 }  // namespace
 
 QStringList BoardHeaders() {
-  return {QString(),          QString::fromUtf8("序号"),   QString::fromUtf8("彩票期号"),
-          QString::fromUtf8("开奖结果"), QString::fromUtf8("开奖时间"), QString::fromUtf8("和值"),
-          QString::fromUtf8("奇偶比"),   QString::fromUtf8("大小比")};
+  return {QString(),
+          QString::fromUtf8("序号"),
+          QString::fromUtf8("彩票期号"),
+          QString::fromUtf8("开奖结果"),
+          QString::fromUtf8("开奖时间"),
+          QString::fromUtf8("和值"),
+          QString::fromUtf8("奇偶比"),
+          QString::fromUtf8("大小比")};
 }
 
 std::pair<std::string, std::string> DayWindow(const QDate& day, const QDateTime& now) {
@@ -64,9 +69,9 @@ TBoardStats BoardStatsOf(int32_t lotteryType, std::string_view code) {
   if (IsPickNumberRules(OwnRulesOf(lotteryType))) {
     // Two-digit numbers; a second area of extra numbers follows "+".
     const size_t plus = code.find('+');
-    for (std::string_view zone : {code.substr(0, plus), plus == std::string_view::npos
-                                                            ? std::string_view()
-                                                            : code.substr(plus + 1)}) {
+    for (std::string_view zone :
+         {code.substr(0, plus),
+          plus == std::string_view::npos ? std::string_view() : code.substr(plus + 1)}) {
       zone = Trimmed(zone);
       if (zone.empty()) continue;
       out.count += TLotFuncBase::NumberCount(zone);
@@ -85,8 +90,7 @@ QStringList BoardRow(int32_t lotteryType, const TBaseIssueRec& draw, int index, 
   const TBoardStats s = BoardStatsOf(lotteryType, draw.code);
   QStringList cells(kColumnCount);
   cells[kColNo] = QString::number(index + 1);
-  cells[kColIssue] =
-      QString::fromStdString(TLotBuyBase::IssueDisplayText(lotteryType, draw.issue));
+  cells[kColIssue] = QString::fromStdString(TLotBuyBase::IssueDisplayText(lotteryType, draw.issue));
   cells[kColCode] = s.shown;
   cells[kColTime] =
       day.toString("yyyy-MM-dd ") + app::FromTimePoint(draw.endTime).toString("HH:mm");

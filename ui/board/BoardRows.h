@@ -20,13 +20,13 @@ namespace ui::board {
 // The list's columns; the first is hidden and never exported.
 enum TBoardColumn {
   kColHidden = 0,
-  kColNo,      // 序号
-  kColIssue,   // 彩票期号
-  kColCode,    // 开奖结果
-  kColTime,    // 开奖时间
-  kColSum,     // 和值
-  kColOddEven, // 奇偶比
-  kColBigSmall,// 大小比
+  kColNo,        // 序号
+  kColIssue,     // 彩票期号
+  kColCode,      // 开奖结果
+  kColTime,      // 开奖时间
+  kColSum,       // 和值
+  kColOddEven,   // 奇偶比
+  kColBigSmall,  // 大小比
   kColumnCount
 };
 QStringList BoardHeaders();

@@ -136,8 +136,7 @@ void TfrmBoard::Query() {
   busy_ = std::make_unique<platform::TBusyCursor>();
   queriedDay_ = dtpDate_->date();
   const auto [start, end] = board::DayWindow(queriedDay_, Now());
-  const std::string body =
-      protocol::commands::IssuesInWindow(ServiceNoOf(lottery_), start, end);
+  const std::string body = protocol::commands::IssuesInWindow(ServiceNoOf(lottery_), start, end);
   app::Channel()->PostAsync(
       "8231", QString::fromStdString(body), 0,
       [this, ticket](const app::TServerReply& r) { IssuesArrived(ticket, r); }, this);

@@ -58,8 +58,7 @@ QString SaveFile(QWidget* parent, const QString& filter, const QString& initialF
   if (path.isEmpty()) return {};
   // Only the file's own name counts: a folder with a "." in its name must not
   // keep the extension off.
-  if (!defaultExt.isEmpty() && !QFileInfo(path).fileName().contains('.'))
-    path += "." + defaultExt;
+  if (!defaultExt.isEmpty() && !QFileInfo(path).fileName().contains('.')) path += "." + defaultExt;
   if (QFileInfo::exists(path) &&
       !platform::AskYesNoDefaultNo(
           QString::fromUtf8("该文件已经存在,确实要覆盖吗？\r\n") + QDir::toNativeSeparators(path),

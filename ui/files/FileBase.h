@@ -24,8 +24,7 @@ QString OpenFile(QWidget* parent, const QString& filter, bool multiSelect,
 // when one is given; an existing file is overwritten only after the customer
 // says Yes to the question (No is its default button). *filterIndex as above.
 QString SaveFile(QWidget* parent, const QString& filter, const QString& initialFolder,
-                 const QString& defaultName, const QString& defaultExt,
-                 int* filterIndex = nullptr);
+                 const QString& defaultName, const QString& defaultExt, int* filterIndex = nullptr);
 
 // Writes bytes as the whole new content of path: into a temporary file of the
 // same folder, renamed over the old file only once it is complete, so a failed
