@@ -266,6 +266,9 @@ struct TLotteryRow {
   const char* sharedDrawName = nullptr;
   const TRecentDrawList* recentDraws = nullptr;  // nullptr: the list's defaults by kind
   const TChartLinks* chartLinks = nullptr;       // nullptr: the one link "开奖详情"
+  // The draw notice board's statistics: a drawn number is big when it exceeds
+  // this (digits 5 to 9 are big by the default).
+  int32_t boardBigAbove = 4;
 };
 
 // ---------------------------------------------------------------- lookups
@@ -291,6 +294,8 @@ int32_t IssuePlayTypeOf(int32_t lotteryType);
 TDrawPage DrawPageOf(int32_t lotteryType);
 // The quick draw panel's facts of a lottery (the defaults when it has none).
 const TDigitDrawPanel& DigitDrawPanelOf(int32_t lotteryType);
+// The notice board's big threshold: a drawn number above it counts as big.
+int32_t BoardBigAboveOf(int32_t lotteryType);
 TReaderFamily ReaderFamilyOf(int32_t lotteryType);
 TIssueForm IssueFormOf(int32_t lotteryType);
 TPrizeTable PrizeTableOf(int32_t lotteryType);
