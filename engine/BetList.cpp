@@ -218,11 +218,21 @@ TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_v
   return result;
 }
 
-void AddRandomBets(TArrChip& list, const std::vector<std::string>& texts) {
+TChipAddResult AddRandomBets(TArrChip& list, const TLotInfoSet& info,
+                             const std::vector<std::string>& texts,
+                             const TLotBuyBase::TBonusSetting& bonus) {
+  TChipAddResult total;
   for (const std::string& text : texts) {
     if (text.empty()) break;  // the frame had no random bet to give
-    list.Append(text, 1, 2, false);
+    const TChipAddResult one = AddBetText(list, info, text, bonus);
+    total.added += one.added;
+    total.cleared = total.cleared || one.cleared;
+    if (!one.message.empty()) {
+      total.message = one.message;
+      break;
+    }
   }
+  return total;
 }
 
 int DeleteChips(TArrChip& list, std::vector<int> rows) {

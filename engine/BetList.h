@@ -160,9 +160,13 @@ struct TChipAddResult {
 TChipAddResult AddBetText(TArrChip& list, const TLotInfoSet& info, std::string_view text,
                           const TLotBuyBase::TBonusSetting& bonus = {});
 
-// Random bets: every text becomes an entry of 1 bet and 2 yuan (the caller
-// counts them when it wants them checked).
-void AddRandomBets(TArrChip& list, const std::vector<std::string>& texts);
+// Random bets: each text is added by the rules of AddBetText, so it is counted
+// by the engine like a chosen one (a random text of a sum page stands for
+// several bets); an empty text (the frame had none to give) or a refusal ends
+// the adding, entries added before stay.
+TChipAddResult AddRandomBets(TArrChip& list, const TLotInfoSet& info,
+                             const std::vector<std::string>& texts,
+                             const TLotBuyBase::TBonusSetting& bonus = {});
 
 // Removes the given rows (any order, duplicates allowed), keeping the order of
 // the rest; returns the row to select afterwards: the lowest removed index, or

@@ -173,19 +173,34 @@ TEST(BetListAdd, NineOfFourteenNeverMixesBankersAndPlainBets) {
 
   // A random plain bet carries no flag; its text still tells its kind.
   TArrChip mixed;
-  AddRandomBets(mixed, {plain});
+  AddRandomBets(mixed, info, {plain});
   r = AddBetText(mixed, info, plain);
   EXPECT_FALSE(r.cleared);
   EXPECT_EQ(mixed.size(), 2u);
 }
 
-TEST(BetListRandom, EachTextIsOneBetOfTwoYuanUntilAnEmptyOne) {
+TEST(BetListRandom, RandomTextsAreCountedUntilAnEmptyOne) {
+  const TLotInfoSet ssc = Lottery(kLotSsc);
   TArrChip list;
-  AddRandomBets(list, {"1|1,2,3", "1|4,5,6", "", "1|7,8,9"});
-  EXPECT_EQ(list, (TArrChip{{"1|1,2,3", 1, 2, false}, {"1|4,5,6", 1, 2, false}}));
+  const TChipAddResult r = AddRandomBets(list, ssc, {"1D|-,-,-,-,1", "1D|-,-,-,-,4", "", "1D|-,-,-,-,7"});
+  EXPECT_EQ(r.added, 2);
+  EXPECT_EQ(list, (TArrChip{{"1D|-,-,-,-,1", 1, 2, false}, {"1D|-,-,-,-,4", 1, 2, false}}));
   TArrChip none;
-  AddRandomBets(none, {""});  // a frame without random bets adds nothing
+  AddRandomBets(none, ssc, {""});  // a frame without random bets adds nothing
   EXPECT_TRUE(none.empty());
+}
+
+// A random text is priced by its count, not as one bet: a sum page's random
+// pick stands for several, and a text that counts nothing is refused.
+TEST(BetListRandom, ARandomTextOfSeveralBetsIsPricedByItsCount) {
+  const TLotInfoSet ssc = Lottery(kLotSsc);
+  TArrChip list;
+  AddRandomBets(list, ssc, {"3D|-,-,1,23,4"});
+  EXPECT_EQ(list, (TArrChip{{"3D|-,-,1,23,4", 2, 4, false}}));
+  TArrChip refused;
+  const TChipAddResult r = AddRandomBets(refused, ssc, {"5D|1,#,3,4,5", "1D|-,-,-,-,1"});
+  EXPECT_EQ(r.message, chiptext::kIncomplete);
+  EXPECT_TRUE(refused.empty());
 }
 
 struct DeleteCase {

@@ -5,13 +5,18 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "platform/MessageBox.h"
 
 namespace ui {
 
@@ -152,6 +157,181 @@ void AttachTypedEntry(QLineEdit* edit, std::function<void(int n)> putDown,
   edit->setMaxLength(2);
   edit->installEventFilter(new TTypedEntryFilter(edit, std::move(putDown), std::move(changed)));
 }
+
+TNumGrid::TNumGrid(const QString& namePrefix, int columns, QWidget* parent)
+    : QWidget(parent), prefix_(namePrefix), columns_(std::max(1, columns)) {
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setSpacing(2);
+}
+
+void TNumGrid::SetCaptions(const QStringList& captions) {
+  while (buttons_.size() < static_cast<size_t>(captions.size())) {
+    const int n = static_cast<int>(buttons_.size()) + 1;
+    auto* b = new TNumButton(QString(), this);
+    b->setObjectName(prefix_ + QString::number(n));
+    b->setFixedSize(30, 26);
+    grid_->addWidget(b, (n - 1) / columns_, (n - 1) % columns_);
+    connect(b, &QToolButton::clicked, this, [this, b] { Clicked(b); });
+    buttons_.push_back(b);
+  }
+  count_ = static_cast<int>(captions.size());
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    TNumButton* b = buttons_[i];
+    const bool shown = static_cast<int>(i) < count_;
+    if (shown) b->setText(captions[static_cast<int>(i)]);
+    b->setChecked(b->isChecked() && shown);
+    b->setHidden(!shown);
+  }
+}
+
+TNumButton* TNumGrid::Button(int n) const {
+  if (n < 1 || n > static_cast<int>(buttons_.size())) return nullptr;
+  return buttons_[static_cast<size_t>(n - 1)];
+}
+
+QStringList TNumGrid::ChosenCaptions() const {
+  QStringList out;
+  for (int i = 0; i < count_; ++i)
+    if (buttons_[static_cast<size_t>(i)]->ChosenHidden()) out << buttons_[static_cast<size_t>(i)]->text();
+  return out;
+}
+
+int TNumGrid::ChosenCount() const { return static_cast<int>(ChosenCaptions().size()); }
+
+bool TNumGrid::PutDown(int n) {
+  TNumButton* b = n <= count_ ? Button(n) : nullptr;
+  if (!b || !b->isEnabled()) return false;
+  b->setChecked(true);
+  return true;
+}
+
+void TNumGrid::SelectAll() {
+  for (int i = 0; i < count_; ++i)
+    if (buttons_[static_cast<size_t>(i)]->isEnabled()) buttons_[static_cast<size_t>(i)]->setChecked(true);
+}
+
+void TNumGrid::ClearAll() {
+  for (TNumButton* b : buttons_) b->setChecked(false);
+}
+
+void TNumGrid::MarkNumbers(const QString& text, bool flag) {
+  for (TNumButton* b : buttons_) b->setEnabled(text.contains(b->text()) == flag);
+}
+
+void TNumGrid::SetNumberColour(const QColor& colour) {
+  for (TNumButton* b : buttons_) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, colour);
+    b->setPalette(p);
+  }
+}
+
+void TNumGrid::Clicked(TNumButton* button) {
+  if (button->isChecked() && limit_ > 0 && ChosenCount() > limit_) {
+    platform::ShowInfo(QString::fromUtf8("对不起，您一次最多只能选择 %1 个号码！").arg(limit_), this);
+    button->setChecked(false);
+  }
+  emit changed();
+}
+
+TDigitRow::TDigitRow(int position, const QString& title, const QString& digits,
+                     const QColor& selected, const QColor& plain, QWidget* parent)
+    : QWidget(parent), position_(position), selected_(selected), plain_(plain) {
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setHorizontalSpacing(2);
+  grid_->setVerticalSpacing(1);
+  title_ = new QLabel(title, this);
+  title_->setObjectName(QString("lblBit%1").arg(position));
+  title_->setMinimumWidth(48);
+  grid_->addWidget(title_, 0, 0);
+  missTitle_ = new QLabel(QString::fromUtf8("遗漏值"), this);
+  missTitle_->setStyleSheet("color: gray;");
+  grid_->addWidget(missTitle_, 1, 0);
+  cbxPosCode_ = new QComboBox(this);
+  cbxPosCode_->setObjectName(QString("cbxPosCode%1").arg(position));
+  cbxPosCode_->addItems(QuickPickItems());
+  cbxPosCode_->setFocusPolicy(Qt::StrongFocus);
+  connect(cbxPosCode_, &QComboBox::activated, this, [this](int item) {
+    QuickPick(item);
+    cbxPosCode_->setCurrentIndex(0);
+    emit changed();
+  });
+  grid_->addWidget(cbxPosCode_, 0, 12);
+  SetDigits(digits);
+}
+
+void TDigitRow::SetTitle(const QString& title) { title_->setText(title); }
+
+void TDigitRow::SetDigits(const QString& digits) {
+  for (TSelLabel* l : labels_) delete l;
+  for (QLabel* l : misses_) delete l;
+  labels_.clear();
+  misses_.clear();
+  digits_ = digits.left(10);
+  for (int i = 0; i < digits_.size(); ++i) {
+    const QChar d = digits_[i];
+    const int number = position_ * 100 + (d.isDigit() ? d.digitValue() : i);
+    auto* l = new TSelLabel(QString(d), selected_, plain_, this);
+    l->setObjectName(QString("lblCode%1").arg(number));
+    l->setFixedSize(26, 24);
+    connect(l, &TSelLabel::toggled, this, &TDigitRow::changed);
+    grid_->addWidget(l, 0, 1 + i);
+    labels_.push_back(l);
+    auto* m = new QLabel(QString(), this);
+    m->setObjectName(QString("lblMiss%1").arg(number));
+    m->setAlignment(Qt::AlignCenter);
+    m->setStyleSheet("color: gray;");
+    grid_->addWidget(m, 1, 1 + i);
+    misses_.push_back(m);
+  }
+}
+
+TSelLabel* TDigitRow::Label(QChar digit) const {
+  const int i = static_cast<int>(digits_.indexOf(digit));
+  return i < 0 ? nullptr : labels_[static_cast<size_t>(i)];
+}
+
+QString TDigitRow::Chosen() const {
+  QString out;
+  for (int i = 0; i < digits_.size(); ++i)
+    if (labels_[static_cast<size_t>(i)]->Chosen()) out += digits_[i];
+  return out;
+}
+
+void TDigitRow::SetChosen(const QString& digits) {
+  for (int i = 0; i < digits_.size(); ++i)
+    labels_[static_cast<size_t>(i)]->SetChosen(digits.contains(digits_[i]));
+}
+
+void TDigitRow::Clear() { SetChosen(QString()); }
+
+void TDigitRow::QuickPick(int item) {
+  if (item <= 0) return;
+  const QString set = QuickPickDigits(item);
+  for (int i = 0; i < digits_.size(); ++i) {
+    TSelLabel* l = labels_[static_cast<size_t>(i)];
+    if (l->isEnabled()) l->SetChosen(set.contains(digits_[i]));
+  }
+}
+
+void TDigitRow::SetOmissions(const std::vector<int>& byDigit) {
+  for (int i = 0; i < digits_.size(); ++i) {
+    const QChar d = digits_[i];
+    const int v = d.isDigit() ? d.digitValue() : -1;
+    misses_[static_cast<size_t>(i)]->setText(
+        v >= 0 && v < static_cast<int>(byDigit.size()) ? QString::number(byDigit[static_cast<size_t>(v)])
+                                                       : QString());
+  }
+}
+
+void TDigitRow::ShowOmissions(bool on) {
+  missTitle_->setVisible(on);
+  for (QLabel* m : misses_) m->setVisible(on);
+}
+
+void TDigitRow::ShowQuickPick(bool on) { cbxPosCode_->setVisible(on); }
 
 TStatChart::TStatChart(const QString& hint, QWidget* parent) : QWidget(parent) {
   setToolTip(hint);

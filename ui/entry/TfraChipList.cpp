@@ -324,12 +324,16 @@ void TfraChipList::AddRandom(int count) {
     texts.push_back(text.toStdString());
   }
   if (texts.empty()) return;
+  TChipAddResult result;
   model_->Add([&](TArrChip& chips) {
-    AddRandomBets(chips, texts);
-    return false;
+    result = AddRandomBets(chips, info_, texts, bonus_);
+    return result.cleared;
   });
-  ListChanged();
-  ScrollToEnd();
+  if (result.added > 0 || result.cleared) {
+    ListChanged();
+    ScrollToEnd();
+  }
+  if (!result.message.empty()) platform::ShowWarning(QString::fromStdString(result.message), this);
 }
 
 void TfraChipList::DeleteSelected() {

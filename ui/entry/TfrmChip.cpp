@@ -4,28 +4,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ui/entry/TfraChipText.h"
+#include "ui/entry/FrameFactory.h"
 
 namespace ui {
 
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// The frame of each page by its control name. Until the lotteries' own frames
-// exist, the plain typed-text frame stands on every page.
-TfraChipBase* MakeFrame(const char* name, QWidget* parent) {
-  auto* f = new TfraChipText(parent);
-  f->setObjectName(name);
-  return f;
-}
-
-const char* const kPageFrames[kChipPageCount] = {
-    nullptr,  // page 0 holds the generic pick-number frames, made apart
-    "fraSzcChip",   "fraZcChip",       "fraP3DChip", "fraChipHero",  "fraOddZcChip",
-    "fraChipSsl",   "fraChipSsc",      "fraChipDlc", "fraChipSlt",   "fraChipKl123",
-    "fraChipNewDc", "fraChipNyfc36x7", "fraChipJlc", "fraChipJxSsc",
-};
 
 // The pages whose frame is made for one lottery and takes no record.
 bool TakesRecord(TChipPage page) {
@@ -63,9 +48,9 @@ TfrmChip::TfrmChip(QWidget* parent) : QWidget(parent) {
   auto* ltc = new QWidget(pgcChip_);
   auto* lv = new QVBoxLayout(ltc);
   lv->setContentsMargins(0, 0, 0, 0);
-  fraLtcChip1_ = MakeFrame("fraLtcChip1", ltc);
-  fraLtcChipBase_ = MakeFrame("fraLtcChipBase", ltc);
-  fraLtcChipSpec_ = MakeFrame("fraLtcChipSpec", ltc);
+  fraLtcChip1_ = MakeLtcFrame("fraLtcChip1", ltc);
+  fraLtcChipBase_ = MakeLtcFrame("fraLtcChipBase", ltc);
+  fraLtcChipSpec_ = MakeLtcFrame("fraLtcChipSpec", ltc);
   for (TfraChipBase* f : {fraLtcChip1_, fraLtcChipBase_, fraLtcChipSpec_}) {
     lv->addWidget(f, 1);
     frames_.push_back(f);
@@ -75,7 +60,7 @@ TfrmChip::TfrmChip(QWidget* parent) : QWidget(parent) {
   pgcChip_->addWidget(ltc);
   pageFrame_[0] = fraLtcChip1_;
   for (int p = 1; p < kChipPageCount; ++p) {
-    TfraChipBase* f = MakeFrame(kPageFrames[p], pgcChip_);
+    TfraChipBase* f = MakePageFrame(static_cast<TChipPage>(p), pgcChip_);
     pgcChip_->addWidget(f);
     pageFrame_[p] = f;
     frames_.push_back(f);

@@ -1,0 +1,43 @@
+#include "ui/entry/FrameFactory.h"
+
+#include "ui/entry/TfraChipText.h"
+
+namespace ui {
+
+namespace {
+
+template <typename Frame>
+TfraChipBase* Named(const char* name, QWidget* parent) {
+  auto* f = new Frame(parent);
+  f->setObjectName(name);
+  return f;
+}
+
+}  // namespace
+
+// One line per page, so that each frame takes its page where it is made.
+TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
+  switch (page) {
+    case TChipPage::kSzc: return Named<TfraChipText>("fraSzcChip", parent);
+    case TChipPage::kZc: return Named<TfraChipText>("fraZcChip", parent);
+    case TChipPage::kP3D: return Named<TfraChipText>("fraP3DChip", parent);
+    case TChipPage::kHero: return Named<TfraChipText>("fraChipHero", parent);
+    case TChipPage::kOddZc: return Named<TfraChipText>("fraOddZcChip", parent);
+    case TChipPage::kSsl: return Named<TfraChipText>("fraChipSsl", parent);
+    case TChipPage::kSsc: return Named<TfraChipText>("fraChipSsc", parent);
+    case TChipPage::kDlc: return Named<TfraChipText>("fraChipDlc", parent);
+    case TChipPage::kSlt: return Named<TfraChipText>("fraChipSlt", parent);
+    case TChipPage::kKl123: return Named<TfraChipText>("fraChipKl123", parent);
+    case TChipPage::kNewDc: return Named<TfraChipText>("fraChipNewDc", parent);
+    case TChipPage::kNyfc36: return Named<TfraChipText>("fraChipNyfc36x7", parent);
+    case TChipPage::kJlc: return Named<TfraChipText>("fraChipJlc", parent);
+    case TChipPage::kJxSsc: return Named<TfraChipText>("fraChipJxSsc", parent);
+    default: return Named<TfraChipText>("fraChipText", parent);
+  }
+}
+
+TfraChipBase* MakeLtcFrame(const char* name, QWidget* parent) {
+  return Named<TfraChipText>(name, parent);
+}
+
+}  // namespace ui
