@@ -11,7 +11,9 @@
 #include <QTabWidget>
 #include <QtCharts/QChartView>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "FakeChannel.h"
 #include "engine/LotteryTable.h"
@@ -83,10 +85,7 @@ class TrendWindowTest : public QObject {
   const std::vector<int>& Bars(const char* name) {
     return window_->findChild<ui::TStatChart*>(name)->Values();
   }
-  void Shoot(const QString& name) {
-    const QString dir = qEnvironmentVariable("BETDESK_SHOTS_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
+  void Shoot(const QString& dir, const QString& name) {
     auto* pages = window_->findChild<QTabWidget*>("pgcTrend");
     const char* kPages[] = {"grid", "omission", "sum-span"};
     for (int p = 0; p < 3; ++p) {
@@ -160,7 +159,6 @@ class TrendWindowTest : public QObject {
     // 02345 12345 92345 12340 12345.
     QCOMPARE(Line("chtSum"), (std::vector<int>{14, 15, 23, 10, 15}));
     QCOMPARE(Line("chtSpan"), (std::vector<int>{5, 4, 7, 4, 4}));
-    Shoot("10401");
   }
 
   // The two-zone lottery: each zone its own columns, the back zone's values
@@ -203,7 +201,6 @@ class TrendWindowTest : public QObject {
     // The blue ball is no part of the sum (108 104 102 99 oldest first).
     QCOMPARE(Line("chtSum"), (std::vector<int>{108, 104, 102, 99}));
     QCOMPARE(Line("chtSpan"), (std::vector<int>{30, 30, 30, 32}));
-    Shoot("51");
   }
 
   // Fewer draws held than the window charts: the issue range (8201), then its
@@ -229,8 +226,8 @@ class TrendWindowTest : public QObject {
     pages->setCurrentIndex(2);
     QCOMPARE(pages->currentIndex(), 2);
 
-    channel_->Release();  // the issue range
     channel_->SetHold(false);
+    channel_->Release();  // the issue range; its draws follow at once
     QTRY_VERIFY(!window_->Fetching());
     const auto ranges = channel_->SentOf("8201");
     QCOMPARE(ranges.size(), 1);
@@ -283,6 +280,45 @@ class TrendWindowTest : public QObject {
     QCoreApplication::processEvents();
     for (QWidget* top : QApplication::topLevelWidgets())
       QVERIFY2(!qobject_cast<TfrmTrend*>(top), "no trend window comes back");
+  }
+
+  // Not a check: with BETDESK_SHOTS_DIR set, the three pages of both kinds
+  // over a hundred held draws, as a customer sees them.
+  void pictures() {
+    const QString dir = qEnvironmentVariable("BETDESK_SHOTS_DIR");
+    if (dir.isEmpty()) QSKIP("BETDESK_SHOTS_DIR not set");
+    QDir().mkpath(dir);
+    uint32_t seed = 20261214;
+    auto next = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return int((seed >> 16) % uint32_t(n));
+    };
+    TArrBaseIssue ssc, ssq;
+    for (int i = 0; i < TfrmTrend::kTrendDraws; ++i) {
+      QString digits;
+      for (int p = 0; p < 5; ++p) digits += QString::number(next(10));
+      ssc.push_back(Draw(261214120 - i, digits.toLatin1().constData()));
+      std::vector<int> pool;
+      for (int n = 1; n <= 33; ++n) pool.push_back(n);
+      std::vector<int> red;
+      for (int k = 0; k < 6; ++k) {
+        const size_t at = size_t(next(int(pool.size())));
+        red.push_back(pool[at]);
+        pool.erase(pool.begin() + long(at));
+      }
+      std::sort(red.begin(), red.end());
+      QStringList parts;
+      for (int n : red) parts << QString("%1").arg(n, 2, 10, QChar('0'));
+      const QString code = parts.join(' ') + QString("+%1").arg(next(16) + 1, 2, 10, QChar('0'));
+      ssq.push_back(Draw(2026144 - i, code.toLatin1().constData()));
+    }
+    for (auto [lottery, draws, name] : {std::tuple{kLotSsc, ssc, "10401"}, {kLotSsq, ssq, "51"}}) {
+      window_ = TfrmTrend::Open(lottery, draws, nullptr);
+      window_->resize(1180, 720);
+      QTest::qWait(100);
+      Shoot(dir, name);
+      delete window_.data();
+    }
   }
 
   // A lottery whose draws are no digits or numbers opens no fetch.

@@ -113,8 +113,10 @@ void FillLine(QChartView* view, const std::vector<int>& newestFirst) {
     auto* axis = static_cast<QValueAxis*>(a);
     if (a->orientation() == Qt::Horizontal)
       axis->setRange(1, std::max(2, n));
-    else
+    else {
       axis->setRange(std::max(0, lo - 2), hi + 2);
+      axis->applyNiceNumbers();  // whole ticks, not a fifth of an odd range
+    }
   }
 }
 

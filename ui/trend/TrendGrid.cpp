@@ -78,6 +78,11 @@ TTrendGrid::TTrendGrid(QWidget* parent) : QTableWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setShowGrid(true);
   setGridStyle(Qt::DotLine);
+  // Gaps of two digits must show whole in the narrow value columns.
+  setTextElideMode(Qt::ElideNone);
+  QFont small = font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  setFont(small);
 }
 
 void TTrendGrid::Show(const TTrendDraws& draws) {
@@ -104,7 +109,7 @@ void TTrendGrid::Show(const TTrendDraws& draws) {
   setHorizontalHeaderLabels(headers);
   setColumnWidth(0, 96);
   setColumnWidth(1, form.positional ? 64 : 150);
-  for (int c = kFixedColumns; c < column; ++c) setColumnWidth(c, form.positional ? 22 : 24);
+  for (int c = kFixedColumns; c < column; ++c) setColumnWidth(c, 24);
 
   // The title row: the position or zone over its columns.
   setSpan(0, 0, 1, kFixedColumns);
