@@ -203,6 +203,21 @@ class TrendWindowTest : public QObject {
     QCOMPARE(Line("chtSpan"), (std::vector<int>{30, 30, 30, 32}));
   }
 
+  // Answers list draws newest or oldest first, and a draw may come twice: the
+  // gaps are counted from the newest issue either way, each issue once.
+  void drawsInEitherOrderCountFromTheNewest() {
+    const TArrBaseIssue newestFirst = SsqDraws();
+    TArrBaseIssue oldestFirst(newestFirst.rbegin(), newestFirst.rend());
+    oldestFirst.push_back(newestFirst[1]);
+    window_ = TfrmTrend::Open(kLotSsq, oldestFirst, nullptr);
+    QTRY_VERIFY(!window_->Fetching());
+    QCOMPARE(int(window_->Draws().Draws().size()), 4);
+    QCOMPARE(window_->Draws().Draws().front().issue, 2026144);
+    QCOMPARE(Foot(TTrendGrid::kCurrent, 1, 1), 3);
+    QCOMPARE(Foot(TTrendGrid::kHits, 1, 16), 1);
+    QCOMPARE(Line("chtSum"), (std::vector<int>{108, 104, 102, 99}));
+  }
+
   // Fewer draws held than the window charts: the issue range (8201), then its
   // draws (8236), while the busy bar shows and the pages stay usable; the
   // fetched draws replace the held ones.
