@@ -229,5 +229,42 @@ TEST(ServerTime, UnixSecondsAsBeijingWallClock) {
   EXPECT_EQ(ServerTimeOfSeconds(""), std::nullopt);
 }
 
+// The draws of a time window (8231): newest first as listed, cut at the
+// limit, the ball form as the code only where the lottery reads it first.
+TEST(WindowDraws, RecordsOfTheXmlChildrenUpToTheLimit) {
+  const std::string answer =
+      "<Resp><xml>"
+      "<row lotissue=\"261214050\" starttime=\"2026-12-14 09:50:00\" "
+      "endtime=\"2026-12-14 10:00:00\" updatetime=\"2026-12-14 10:00:30\" "
+      "basecode=\"12345\" ballcode=\"1,2,3,4,5\"/>"
+      "<row lotissue=\"261214049\" endtime=\"bad\" basecode=\"67890\" ballcode=\"\"/>"
+      "<row lotissue=\"x\" basecode=\"00000\"/>"
+      "</xml></Resp>";
+  const TAnswerDoc doc = ParseAnswer(answer);
+  const TRecTime now = Local(2026, 12, 14, 12, 0, 0);
+  const TArrBaseIssue all = ParseWindowDraws(Root(doc), "16", 100, now);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].lottery, 16);
+  EXPECT_EQ(all[0].issue, 261214050);
+  EXPECT_EQ(all[0].code, "12345") << "basecode is the code";
+  EXPECT_EQ(all[0].code2, "1,2,3,4,5");
+  EXPECT_EQ(all[0].endTime, Local(2026, 12, 14, 10, 0, 0));
+  EXPECT_EQ(all[0].updateTime, Local(2026, 12, 14, 10, 0, 30));
+  EXPECT_EQ(all[1].endTime, now) << "not a time: now";
+  EXPECT_EQ(all[1].startTime, now) << "missing: now";
+  EXPECT_EQ(all[1].code2, "67890") << "no ball form: the code again";
+  EXPECT_EQ(all[2].issue, 0) << "not a number";
+
+  const TArrBaseIssue two = ParseWindowDraws(Root(doc), "16", 2, now);
+  ASSERT_EQ(two.size(), 2u) << "the first children up to the limit";
+  EXPECT_EQ(two[1].code, "67890");
+
+  // Service number 23 reads its draw from the ball form.
+  const TArrBaseIssue dlc = ParseWindowDraws(Root(doc), "23", 1, now);
+  ASSERT_EQ(dlc.size(), 1u);
+  EXPECT_EQ(dlc[0].code, "1,2,3,4,5");
+  EXPECT_TRUE(ParseWindowDraws(Root(ParseAnswer("<Resp/>")), "16", 100, now).empty());
+}
+
 }  // namespace
 }  // namespace protocol
