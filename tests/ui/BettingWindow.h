@@ -125,8 +125,14 @@ class BettingWindow {
     QVERIFY(edit);
     edit->setPlainText(text);
   }
-  // Adds lines through the entry frame and the 添加投注 button.
+  // Adds lines through the entry frame and the 添加投注 button. A lottery
+  // whose frame is a number grid cannot be typed into: the lines go to the
+  // list as 添加投注 hands over a frame's text.
   void Add(const QString& text) {
+    if (!Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
+      List()->AddText(text, true);
+      return;
+    }
     Type(text);
     Click("btnChipAdd");
   }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "engine/TLotBuyBase.h"
+#include "ui/entry/ChipWidgets.h"
 #include "ui/entry/TfraChipText.h"
 #include "ui/entry/TfrmChip.h"
 
@@ -31,8 +32,18 @@ TLotInfoSet Info(int id, int kind, int zones = 1) {
   return info;
 }
 
+// Types into a plain frame; a frame of number controls gets a click on its
+// first selectable label instead (a change of its selection all the same).
 void Type(TfraChipBase* f, const QString& text) {
-  f->findChild<QPlainTextEdit*>("edtBets")->setPlainText(text);
+  if (auto* edit = f->findChild<QPlainTextEdit*>("edtBets")) {
+    edit->setPlainText(text);
+    return;
+  }
+  for (ui::TSelLabel* label : f->findChildren<ui::TSelLabel*>()) {
+    if (!label->isEnabled()) continue;
+    QTest::mouseClick(label, Qt::LeftButton);
+    return;
+  }
 }
 
 }  // namespace

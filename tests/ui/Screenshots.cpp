@@ -1,12 +1,14 @@
 // Pictures of the client's buying windows as a customer sees them, against a
 // betsvc of its own on a fixed service day: the main window with a bet list,
-// the quick-issue and the standard purchase dialogs, the chase dialog and the
-// multiple calculator. scripts/screenshots runs it on a virtual screen.
+// the quick-issue and the standard purchase dialogs, the chase dialog, the
+// multiple calculator and the pages of the five-digit entry frame.
+// scripts/screenshots runs it on a virtual screen.
 //
 //   betdesk_screenshots OUTPUT_FOLDER
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
@@ -53,6 +55,8 @@ class TShots {
         top->close();
       }
 
+    ShotsOfFramePages(10401, "fraChipSsc", "entry-10401");
+
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
   }
@@ -86,6 +90,22 @@ class TShots {
       std::fprintf(stderr, "no dialog for %s: %s\n", button, qPrintable(boxes.Texts().join(" | ")));
       failed_ = true;
     }
+  }
+  // The main window with each page of a lottery's entry frame in turn.
+  void ShotsOfFramePages(int lottery, const char* frame, const QString& name) {
+    if (!w_.Select(lottery)) {
+      std::fprintf(stderr, "no issues of %d\n", lottery);
+      failed_ = true;
+      return;
+    }
+    auto* f = w_.Window().findChild<QWidget*>(frame);
+    auto* pages = f ? f->findChild<QTabWidget*>("pageChip") : nullptr;
+    for (int p = 0; pages && p < pages->count(); ++p) {
+      pages->setCurrentIndex(p);
+      QTest::qWait(200);
+      Save(w_.Window(), QString("%1-page%2").arg(name).arg(p + 1));
+    }
+    if (!pages) Save(w_.Window(), name);
   }
   void Save(QWidget* w, const QString& name) {
     const QString file = QDir(out_).filePath(name + ".png");

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,10 @@ std::unique_ptr<TfraChipSsc> MakeFrame(TWhich which) {
   else
     f = std::make_unique<TfraChipJxSsc>();
   f->SetLotInfo(InfoOf(which));
+  // Shown at the size the entry window gives it, so that clicks land as the
+  // customer's do.
+  f->resize(740, 275);
+  f->show();
   return f;
 }
 
@@ -483,15 +488,16 @@ class SscFramesTest : public QObject {
         {big, 1, 1, "大", "and goes on down it"},
         {big, 0, 2, "小", "another word starts a new column"},
         {odd, 0, 0, "单", "5"},
-        {odd, 0, 1, "双", "6"},
-        {odd, 0, 7, "单", "1: every change a new column"},
+        {odd, 0, 1, "双", "6: another word, another column"},
+        {odd, 1, 4, "单", "9 then 5: both odd, one column"},
+        {odd, 0, 6, "单", "1, the newest"},
         {tens, 4, 0, "小", "tens 0 five times"},
         {tens, 2, 1, "小", "and three more in the next column"},
     };
     for (const Cell& c : cells)
       QVERIFY2(c.grid->Cell(c.row, c.column) == QString::fromUtf8(c.word), c.reason);
     QCOMPARE(big->UsedColumns(), 3);
-    QCOMPARE(odd->UsedColumns(), 8);
+    QCOMPARE(odd->UsedColumns(), 7);
     QCOMPARE(big->Cell(2, 1), QString());
     // 大 and 单 are drawn in red, 小 and 双 are not.
     QCOMPARE(big->Table()->item(0, 0)->foreground().color(), ui::FromBgr(0x3333DD));
@@ -546,8 +552,6 @@ class SscFramesTest : public QObject {
   // Keyboard: Tab walks a position and reaches the next one; Space toggles.
   void keyboardWalksPositions() {
     auto f = MakeFrame(kSsc);
-    f->resize(740, 275);
-    f->show();
     QApplication::setActiveWindow(f.get());
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     auto* last = f->findChild<TSelLabel*>("lblCode309");

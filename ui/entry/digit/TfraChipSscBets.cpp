@@ -91,7 +91,7 @@ void TfraChipSsc::PlayChanged() {
   const TSscPlay* play = CurrentPlay();
   if (!play) return;
   const QString tag = QString::number(play->tag).mid(1);
-  for (int p = 0; p < 5; ++p) rows_[static_cast<size_t>(p)]->setEnabled(tag.value(p) == '1');
+  for (int p = 0; p < 5; ++p) rows_[static_cast<size_t>(p)]->setEnabled(p < tag.size() && tag[p] == '1');
   const QString code = QString::fromLatin1(play->code);
   const bool multi = code != "1" && code != "5T";
   if (!multi) chkMulti_->setChecked(false);
