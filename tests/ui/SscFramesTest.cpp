@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -269,10 +270,11 @@ class SscFramesTest : public QObject {
       const char* reason;
     };
     const Case cases[] = {
-        {{"btnDD12"}, "DD|2", 4, "tens 大 alone"},
+        {{"btnDD12"}, "DD|2", 0, "tens 大 alone: one position is no bet, the list refuses it"},
         {{"btnDD12", "btnDD25"}, "DD|25", 1, "tens 大, units 单"},
         {{"btnDD25", "btnDD11"}, "DD|15", 1, "tens come first whatever the click order"},
-        {{"btnDD11", "btnDD14"}, "DD|4", 4, "a second choice in a position replaces the first"},
+        {{"btnDD11", "btnDD14", "btnDD22"}, "DD|42", 1,
+         "a second choice in a position replaces the first"},
         {{"btnDD12", "btnDD12"}, "", 0, "a second click takes the choice back"},
     };
     for (const Case& c : cases) {
@@ -399,9 +401,9 @@ class SscFramesTest : public QObject {
       const char* reason;
     };
     const Case cases[] = {
-        {kSsc, 0, false, "5D|", "12345\r\n1(23)45\r\n", {"5D|1,2,3,4,5", "5D|1,23,4,5"},
+        {kSsc, 0, false, "5D|", "12345\r\n1(23)456\r\n", {"5D|1,2,3,4,5", "5D|1,23,4,5,6"},
          "standard page: 5 stars"},
-        {kSsc, 0, true, "5F|", "12345\r\n1(23)45\r\n", {"5F|1,2,3,4,5", "5F|1,23,4,5"},
+        {kSsc, 0, true, "5F|", "12345\r\n1(23)456\r\n", {"5F|1,2,3,4,5", "5F|1,23,4,5,6"},
          "复选 checked"},
         {kSsc, 2, false, "DD|", "12\r\n45\r\n", {"DD|12", "DD|45"}, "big/small page"},
         {kJx, 0, false, "5D|", "12345\r\n98765\r\n", {"5D|1,2,3,4,5", "5D|9,8,7,6,5"},
