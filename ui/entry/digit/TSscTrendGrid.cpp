@@ -13,8 +13,8 @@ namespace ui {
 
 namespace {
 // Columns shown even before any draw, so that an empty grid has its size.
-constexpr int kMinColumns = 16;
-constexpr int kCell = 17;
+constexpr int kMinColumns = 15;
+constexpr int kCell = 18;
 // Font colour of the words on the big and odd side.
 constexpr uint32_t kRedWord = 0x3333DD;
 }  // namespace
@@ -37,8 +37,12 @@ TSscTrendGrid::TSscTrendGrid(const QString& caption, QWidget* parent) : QWidget(
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Whole columns only, so that the first one shown is never cut.
+  table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   table_->horizontalScrollBar()->setFixedHeight(10);
   table_->setFixedHeight(kRows * (kCell - 2) + 14);
+  // Whole columns fit the view: scrolled to the end, no column is cut.
+  table_->setFixedWidth(kMinColumns * kCell + 2 * table_->frameWidth());
   QFont f = table_->font();
   f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
   table_->setFont(f);

@@ -49,6 +49,7 @@ const TSscVariant kSsc = {
 // of the standard page.
 constexpr int kGroupTens = 6;
 constexpr int kGroupUnits = 7;
+constexpr int kGroupTitleWidth = 60;
 
 // The big/small page: button captions and the code character of each.
 constexpr const char* kBigSmallCaptions[4] = {"小", "大", "双", "单"};
@@ -135,6 +136,7 @@ QWidget* TfraChipSsc::BuildStandardPage() {
   hint_[kStandard]->setObjectName("lblHint0");
   hint_[kStandard]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   hint_[kStandard]->setWordWrap(true);
+  hint_[kStandard]->setIndent(12);
   body->addWidget(hint_[kStandard], 1);
   v->addLayout(body);
   v->addStretch(1);
@@ -288,25 +290,29 @@ QWidget* TfraChipSsc::BuildGroupPage() {
       ApplyGroupRule();
       if (!building_) Changed();
     });
-    v->addWidget(row);
+    // The title column as wide as the pair row's caption, so that the pair's
+    // omissions stand under their digits.
+    if (auto* title = row->findChild<QLabel*>(QString("lblBit%1").arg(row->Position())))
+      title->setFixedWidth(kGroupTitleWidth);
+    auto* line = new QHBoxLayout;
+    line->addWidget(row);
+    line->addStretch(1);
+    v->addLayout(line);
   }
   // The pair's omission: draws since a digit last stood in the tens or units.
   auto* pair = new QGridLayout;
   pair->setHorizontalSpacing(2);
   auto* caption = new QLabel(U("组选遗漏"), page);
-  caption->setMinimumWidth(48);
+  caption->setFixedWidth(kGroupTitleWidth);
   caption->setStyleSheet("color: gray;");
   pair->addWidget(caption, 0, 0);
   for (int d = 0; d <= 9; ++d) {
-    auto* digit = new QLabel(QString::number(d), page);
-    digit->setAlignment(Qt::AlignCenter);
-    digit->setFixedWidth(26);
-    pair->addWidget(digit, 0, 1 + d);
     auto* miss = new QLabel(page);
     miss->setObjectName(QString("lblPairMiss%1").arg(d));
     miss->setAlignment(Qt::AlignCenter);
+    miss->setFixedWidth(26);
     miss->setStyleSheet("color: gray;");
-    pair->addWidget(miss, 1, 1 + d);
+    pair->addWidget(miss, 0, 1 + d);
     pairMiss_[static_cast<size_t>(d)] = miss;
   }
   auto* pairRow = new QHBoxLayout;
