@@ -98,7 +98,7 @@ class TShots {
       failed_ = true;
       return;
     }
-    auto* f = w_.Window().findChild<QWidget*>(frame);
+    auto* f = w_.Window()->findChild<QWidget*>(frame);
     auto* pages = f ? f->findChild<QTabWidget*>("pageChip") : nullptr;
     for (int p = 0; pages && p < pages->count(); ++p) {
       pages->setCurrentIndex(p);
