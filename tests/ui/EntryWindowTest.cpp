@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "engine/TLotBuyBase.h"
-#include "ui/entry/ChipWidgets.h"
+#include "ui/entry/FrameFactory.h"
 #include "ui/entry/TfraChipText.h"
 #include "ui/entry/TfrmChip.h"
 
@@ -32,24 +32,17 @@ TLotInfoSet Info(int id, int kind, int zones = 1) {
   return info;
 }
 
-// Types into a plain frame; a frame of number controls gets a click on its
-// first selectable label instead (a change of its selection all the same).
 void Type(TfraChipBase* f, const QString& text) {
-  if (auto* edit = f->findChild<QPlainTextEdit*>("edtBets")) {
-    edit->setPlainText(text);
-    return;
-  }
-  for (ui::TSelLabel* label : f->findChildren<ui::TSelLabel*>()) {
-    if (!label->isEnabled()) continue;
-    QTest::mouseClick(label, Qt::LeftButton);
-    return;
-  }
+  f->findChild<QPlainTextEdit*>("edtBets")->setPlainText(text);
 }
 
 }  // namespace
 
+// The host's routing, shown with the plain typed-text frame on every page:
+// each lottery's own frame has its tests.
 class EntryWindowTest : public QObject {
   Q_OBJECT
+  ui::TTypedFramesScope typed_;
 
  private slots:
   void eachLotteryShowsItsPage() {

@@ -573,7 +573,7 @@ class SscFramesTest : public QObject {
   // bet list holds the entry with the engine's count; an incomplete 5-star
   // selection is refused with the list's message.
   void mainWindowAddsTheSelection() {
-    BettingWindow w;
+    BettingWindow w(true);
     w.Select(kLotSsc);
     ui::TfraChipBase* frame = w.Chip()->ActiveFrame();
     QCOMPARE(frame->objectName(), QString("fraChipSsc"));
