@@ -76,6 +76,13 @@ class TImportRewriter {
     } else if (!parts.code.empty()) {
       code = TLotBuyBase::PlayCodeOfName(TStrFunc::UpperAscii(parts.code));
     }
+    // A line without code is read by the play of the prefix it will get: the
+    // big/small play's characters are no positions, and comma form would
+    // drop every such line.
+    if (code.empty() && !prefix_.empty() && !IsCommaFormCode(PrefixCode())) {
+      line = prefix_ + numbers;
+      return true;
+    }
     if (code.empty() || IsCommaFormCode(code)) {
       numbers = TLotFuncBase::ToCommaForm(numbers);
       if (!CommasFit(numbers)) return false;
@@ -89,6 +96,11 @@ class TImportRewriter {
       line = prefix_ + numbers;
     }
     return true;
+  }
+
+  // The PlayCode of the prefix, without its "|".
+  std::string_view PrefixCode() const {
+    return std::string_view(prefix_).substr(0, prefix_.size() - 1);
   }
 
   // One comma between every two positions of the lottery; the banker form of

@@ -1,6 +1,8 @@
 #include "ui/entry/FrameFactory.h"
 
 #include "ui/entry/TfraChipText.h"
+#include "ui/entry/digit/TfraChipJxSsc.h"
+#include "ui/entry/digit/TfraChipSsc.h"
 
 namespace ui {
 
@@ -31,14 +33,14 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
     case TChipPage::kHero: return Named<TfraChipText>("fraChipHero", parent);
     case TChipPage::kOddZc: return Named<TfraChipText>("fraOddZcChip", parent);
     case TChipPage::kSsl: return Named<TfraChipText>("fraChipSsl", parent);
-    case TChipPage::kSsc: return Named<TfraChipText>("fraChipSsc", parent);
+    case TChipPage::kSsc: return Named<TfraChipSsc>("fraChipSsc", parent);
     case TChipPage::kDlc: return Named<TfraChipText>("fraChipDlc", parent);
     case TChipPage::kSlt: return Named<TfraChipText>("fraChipSlt", parent);
     case TChipPage::kKl123: return Named<TfraChipText>("fraChipKl123", parent);
     case TChipPage::kNewDc: return Named<TfraChipText>("fraChipNewDc", parent);
     case TChipPage::kNyfc36: return Named<TfraChipText>("fraChipNyfc36x7", parent);
     case TChipPage::kJlc: return Named<TfraChipText>("fraChipJlc", parent);
-    case TChipPage::kJxSsc: return Named<TfraChipText>("fraChipJxSsc", parent);
+    case TChipPage::kJxSsc: return Named<TfraChipJxSsc>("fraChipJxSsc", parent);
     default: return Named<TfraChipText>("fraChipText", parent);
   }
 }
