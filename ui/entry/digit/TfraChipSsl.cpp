@@ -79,7 +79,8 @@ TfraChipSsl::TfraChipSsl(QWidget* parent) : TfraChipBase(parent) {
   stdRows_ = new digitparts::TPositionRows(1, selectedColour_, plainColour_, standard);
   stdRows_->SetPositions({U("[百位]"), U("[十位]"), U("[个位]")}, {});
   standard->layout()->addWidget(stdPlay_);
-  standard->layout()->addWidget(stdRows_);
+  // The rows keep their own width: digits sit next to their titles.
+  static_cast<QVBoxLayout*>(standard->layout())->addWidget(stdRows_, 0, Qt::AlignLeft);
   static_cast<QVBoxLayout*>(standard->layout())->addStretch(1);
 
   QWidget* sum = Page(pageChip_, "和值投注");
@@ -97,7 +98,8 @@ TfraChipSsl::TfraChipSsl(QWidget* parent) : TfraChipBase(parent) {
   lblPackHint_->setObjectName("lblPackHint");
   lblPackHint_->setStyleSheet("color: #555555;");
   package->layout()->addWidget(pkgPlay_);
-  package->layout()->addWidget(pkgRow_);
+  // The rows keep their own width: digits sit next to their titles.
+  static_cast<QVBoxLayout*>(package->layout())->addWidget(pkgRow_, 0, Qt::AlignLeft);
   package->layout()->addWidget(lblPackHint_);
   static_cast<QVBoxLayout*>(package->layout())->addStretch(1);
 

@@ -74,7 +74,8 @@ TfraP3DChip::TfraP3DChip(QWidget* parent) : TfraChipBase(parent) {
   lblHint_->setObjectName("lblHint");
   lblHint_->setStyleSheet("color: #AA2222;");
   standard->layout()->addWidget(stdPlay_);
-  standard->layout()->addWidget(stdRows_);
+  // The rows keep their own width: digits sit next to their titles.
+  static_cast<QVBoxLayout*>(standard->layout())->addWidget(stdRows_, 0, Qt::AlignLeft);
   standard->layout()->addWidget(lblHint_);
   static_cast<QVBoxLayout*>(standard->layout())->addStretch(1);
 
@@ -89,7 +90,8 @@ TfraP3DChip::TfraP3DChip(QWidget* parent) : TfraChipBase(parent) {
   pkgRow_ = new digitparts::TPositionRows(4, selectedColour_, plainColour_, package);
   pkgRow_->SetPositions({U("[选号]")}, {});
   package->layout()->addWidget(pkgPlay_);
-  package->layout()->addWidget(pkgRow_);
+  // The rows keep their own width: digits sit next to their titles.
+  static_cast<QVBoxLayout*>(package->layout())->addWidget(pkgRow_, 0, Qt::AlignLeft);
   static_cast<QVBoxLayout*>(package->layout())->addStretch(1);
 
   auto changed = [this] { Changed(); };

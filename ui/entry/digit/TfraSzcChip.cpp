@@ -68,7 +68,7 @@ TfraSzcChip::TfraSzcChip(QWidget* parent) : TfraChipBase(parent) {
   }
   v->addLayout(top);
   rows_ = new digitparts::TPositionRows(1, selectedColour_, plainColour_, this);
-  v->addWidget(rows_);
+  v->addWidget(rows_, 0, Qt::AlignLeft);
   v->addStretch(1);
 
   connect(play_, &digitparts::TPlayChoice::changed, this, [this] { Changed(); });
