@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "engine/DigitRules.h"
 #include "engine/LotInfoFile.h"
 #include "engine/TLotBuyBase.h"
+#include "platform/FileDialogs.h"
 #include "ui/entry/ChipWidgets.h"
 #include "ui/entry/digit/TfraChipSsl.h"
 #include "ui/entry/digit/TfraP3DChip.h"
@@ -549,6 +551,26 @@ class DigitPositionFramesTest : public QObject {
     w.Click("btnChipAdd");
     QCOMPARE(boxes.LastText(), QString::fromUtf8(chiptext::kIncomplete));
     QCOMPARE(int(w.List()->Chips().size()), 1);
+  }
+  // The bet-file button of the main window imports bare lines as the play
+  // of the frame's page: sums on the sum page.
+  void importButtonTakesThePagesPlay() {
+    QTemporaryDir dir;
+    BettingWindow w;
+    w.Select(33);
+    TfraChipBase* frame = w.Chip()->ActiveFrame();
+    ShowPage(frame, 1);
+    platform::TFileDialogHook files;
+    QSignalSpy done(w.List(), &ui::TfraChipList::importFinished);
+    files.SetNext(TwoLineFile(dir, "13\r\n0,27\r\n"), 1);
+    w.Click("RzBmpButton1");
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+    const TArrChip& chips = w.List()->Chips();
+    QCOMPARE(int(chips.size()), 2);
+    QCOMPARE(std::string(chips[0].betText), std::string("S1|13"));
+    QCOMPARE(chips[0].betCount, 75);
+    QCOMPARE(std::string(chips[1].betText), std::string("S1|0,27"));
+    QCOMPARE(chips[1].betCount, 2);
   }
 };
 
