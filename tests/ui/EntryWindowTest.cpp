@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "engine/TLotBuyBase.h"
+#include "ui/entry/FrameFactory.h"
 #include "ui/entry/TfraChipText.h"
 #include "ui/entry/TfrmChip.h"
 
@@ -37,8 +38,11 @@ void Type(TfraChipBase* f, const QString& text) {
 
 }  // namespace
 
+// The host's routing, shown with the plain typed-text frame on every page:
+// each lottery's own frame has its tests.
 class EntryWindowTest : public QObject {
   Q_OBJECT
+  ui::TTypedFramesScope typed_;
 
  private slots:
   void eachLotteryShowsItsPage() {
