@@ -79,7 +79,7 @@ class BetImportTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
       const TArrChip expected =
           betfiles::ImportBetFile(info, Fixture(c.fixture).toStdString(), c.filter,
-                                  w.Chip()->GetImportPrefix().toStdString());
+                                  info.kind == 1 ? std::string() : std::string("1"));
       QVERIFY2(!expected.empty(), c.reason);
       QVERIFY2(w.List()->Chips() == expected, c.reason);
       QCOMPARE(done[0][0].toInt(), int(expected.size()));

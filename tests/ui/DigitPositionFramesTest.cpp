@@ -535,7 +535,7 @@ class DigitPositionFramesTest : public QObject {
   // 33 from its frame in the main window: the selection reaches the bet list
   // with its count; a random bet of the sum page is priced as its numbers.
   void boughtFromTheMainWindow() {
-    BettingWindow w;
+    BettingWindow w(true);  // the lotteries' own frames
     w.Select(33);
     TfraChipBase* frame = w.Chip()->ActiveFrame();
     QCOMPARE(frame->objectName(), QString("fraP3DChip"));
@@ -556,7 +556,7 @@ class DigitPositionFramesTest : public QObject {
   // of the frame's page: sums on the sum page.
   void importButtonTakesThePagesPlay() {
     QTemporaryDir dir;
-    BettingWindow w;
+    BettingWindow w(true);  // the lotteries' own frames
     w.Select(33);
     TfraChipBase* frame = w.Chip()->ActiveFrame();
     ShowPage(frame, 1);

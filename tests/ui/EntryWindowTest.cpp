@@ -101,7 +101,7 @@ class EntryWindowTest : public QObject {
   // the direct play for digit lotteries and none for pick-number ones.
   void plainFrameGivesTrimmedLines() {
     TfrmChip chip;
-    chip.ShowLottery(Info(11, 0));
+    chip.ShowLottery(Info(35, 0));
     Type(chip.ActiveFrame(), "  1|1,2,3,4,5 \n\n 2|1,2 \n");
     QCOMPARE(chip.GetBetText(), QString("1|1,2,3,4,5\n2|1,2"));
     QCOMPARE(chip.GetImportPrefix(), QString("1"));
@@ -118,11 +118,7 @@ class EntryWindowTest : public QObject {
     chip.SetHandlers([&] { ++changes; }, [&](const QString& t) { pushed << t; });
     for (TfraChipBase* f : chip.Frames()) {
       const int before = changes;
-      // The plain frame reports typing; a number frame reports its start state.
-      if (f->findChild<QPlainTextEdit*>("edtBets"))
-        Type(f, "x");
-      else
-        f->Init("");
+      Type(f, "x");
       QVERIFY2(changes > before, qPrintable(f->objectName()));
     }
   }
