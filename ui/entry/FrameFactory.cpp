@@ -3,6 +3,9 @@
 #include "ui/entry/TfraChipText.h"
 #include "ui/entry/digit/TfraChipJxSsc.h"
 #include "ui/entry/digit/TfraChipSsc.h"
+#include "ui/entry/digit/TfraChipSsl.h"
+#include "ui/entry/digit/TfraP3DChip.h"
+#include "ui/entry/digit/TfraSzcChip.h"
 
 namespace ui {
 
@@ -27,12 +30,12 @@ TfraChipBase* Named(const char* name, QWidget* parent) {
 // One line per page, so that each frame takes its page where it is made.
 TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
   switch (page) {
-    case TChipPage::kSzc: return Named<TfraChipText>("fraSzcChip", parent);
+    case TChipPage::kSzc: return Named<TfraSzcChip>("fraSzcChip", parent);
     case TChipPage::kZc: return Named<TfraChipText>("fraZcChip", parent);
-    case TChipPage::kP3D: return Named<TfraChipText>("fraP3DChip", parent);
+    case TChipPage::kP3D: return Named<TfraP3DChip>("fraP3DChip", parent);
     case TChipPage::kHero: return Named<TfraChipText>("fraChipHero", parent);
     case TChipPage::kOddZc: return Named<TfraChipText>("fraOddZcChip", parent);
-    case TChipPage::kSsl: return Named<TfraChipText>("fraChipSsl", parent);
+    case TChipPage::kSsl: return Named<TfraChipSsl>("fraChipSsl", parent);
     case TChipPage::kSsc: return Named<TfraChipSsc>("fraChipSsc", parent);
     case TChipPage::kDlc: return Named<TfraChipText>("fraChipDlc", parent);
     case TChipPage::kSlt: return Named<TfraChipText>("fraChipSlt", parent);
