@@ -119,11 +119,16 @@ class BettingWindow {
     QVERIFY2(b, name);
     QTest::mouseClick(b, Qt::LeftButton);
   }
-  // Types lines into the shown entry frame, as the customer does.
+  // Types lines into the shown entry frame, as the customer does; a frame of
+  // number grids takes them as the window's typed selection (several lines
+  // and incomplete forms no grid gives).
   void Type(const QString& text) {
-    auto* edit = Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets");
-    QVERIFY(edit);
-    edit->setPlainText(text);
+    if (auto* edit = Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
+      Chip()->SetTypedSelection(std::nullopt);
+      edit->setPlainText(text);
+    } else {
+      Chip()->SetTypedSelection(text);
+    }
   }
   // Adds lines through the entry frame and the 添加投注 button.
   void Add(const QString& text) {

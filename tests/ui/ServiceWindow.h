@@ -105,10 +105,15 @@ class ServiceWindow {
              !issue->currentText().startsWith('<');
     });
   }
-  // Types the lines into the entry frame and presses 添加投注.
+  // Types the lines into the entry frame and presses 添加投注; a frame of
+  // number grids takes them as the window's typed selection.
   void Add(const QString& text) {
-    if (auto* edit = betting_->Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets"))
+    if (auto* edit = betting_->Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
+      betting_->Chip()->SetTypedSelection(std::nullopt);
       edit->setPlainText(text);
+    } else {
+      betting_->Chip()->SetTypedSelection(text);
+    }
     Click("btnChipAdd");
   }
   void SetMultiple(const QString& text) {
