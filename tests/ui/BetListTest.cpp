@@ -107,7 +107,7 @@ class BetListTest : public QObject {
     w.Click("btnChipRand1");
     QCOMPARE(int(w.List()->Chips().size()), 7);
     for (size_t i = 1; i < w.List()->Chips().size(); ++i) {
-      QVERIFY(QString::fromStdString(w.List()->Chips()[i].betText).startsWith("R1|"));
+      QVERIFY(Texts(w.List()->Chips())[int(i)].startsWith("R1|"));
       QCOMPARE(w.List()->Chips()[i].betCount, 1);
     }
     QVERIFY(boxes.Texts().isEmpty());

@@ -101,7 +101,7 @@ class EntryWindowTest : public QObject {
     Type(chip.ActiveFrame(), "  1|1,2,3,4,5 \n\n 2|1,2 \n");
     QCOMPARE(chip.GetBetText(), QString("1|1,2,3,4,5\n2|1,2"));
     QCOMPARE(chip.GetImportPrefix(), QString("1"));
-    chip.ShowLottery(Info(23009, 1));
+    chip.ShowLottery(Info(20210, 1));
     QCOMPARE(chip.GetImportPrefix(), QString());
     QCOMPARE(chip.LastMessage(), QString());
   }
@@ -114,7 +114,13 @@ class EntryWindowTest : public QObject {
     chip.SetHandlers([&] { ++changes; }, [&](const QString& t) { pushed << t; });
     for (TfraChipBase* f : chip.Frames()) {
       const int before = changes;
-      Type(f, "x");
+      // A typed frame changes with its text, a frame of grids with 全清.
+      if (f->findChild<QPlainTextEdit*>("edtBets")) {
+        Type(f, "x");
+      } else {
+        f->EnsureInit();
+        f->ClearAll();
+      }
       QVERIFY2(changes > before, qPrintable(f->objectName()));
     }
   }
