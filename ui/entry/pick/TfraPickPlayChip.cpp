@@ -104,6 +104,10 @@ QWidget* TfraPickPlayChip::BuildFirstPage() {
   grid_ = new TNumGrid("btnCode", def_.gridColumns, page);
   grid_->SetCaptions(pool_);
   grid_->SetLimit(def_.clickLimit);
+  // A chosen number wears the colour of a chosen label, so it stands out.
+  grid_->setStyleSheet(QString("QToolButton:checked { background-color: %1; color: white; "
+                               "font-weight: bold; border: 1px solid %2; border-radius: 3px; }")
+                           .arg(SelectedColour().name(), SelectedColour().darker(130).name()));
   connect(grid_, &TNumGrid::changed, this, [this] { Changed(); });
   numberArea_->addWidget(grid_, 0, Qt::AlignTop);
   left->addLayout(numberArea_);
