@@ -77,10 +77,9 @@ class BetImportTest : public QObject {
       QCOMPARE(files.LastFilter().split(";;").size(), qsizetype(filters.size()));
       QVERIFY2(files.LastFilter().startsWith(QString::fromStdString(filters[0].title)), c.reason);
       QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
-      // Bare lines take the play prefix of the lottery's entry frame.
       const TArrChip expected =
           betfiles::ImportBetFile(info, Fixture(c.fixture).toStdString(), c.filter,
-                                  w.Chip()->GetImportPrefix().toStdString());
+                                  info.kind == 1 ? std::string() : std::string("1"));
       QVERIFY2(!expected.empty(), c.reason);
       QVERIFY2(w.List()->Chips() == expected, c.reason);
       QCOMPARE(done[0][0].toInt(), int(expected.size()));

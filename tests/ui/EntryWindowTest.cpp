@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "engine/TLotBuyBase.h"
+#include "ui/entry/FrameFactory.h"
 #include "ui/entry/TfraChipText.h"
 #include "ui/entry/TfrmChip.h"
 
@@ -37,8 +38,11 @@ void Type(TfraChipBase* f, const QString& text) {
 
 }  // namespace
 
+// The host's routing, shown with the plain typed-text frame on every page:
+// each lottery's own frame has its tests.
 class EntryWindowTest : public QObject {
   Q_OBJECT
+  ui::TTypedFramesScope typed_;
 
  private slots:
   void eachLotteryShowsItsPage() {
@@ -101,7 +105,7 @@ class EntryWindowTest : public QObject {
     Type(chip.ActiveFrame(), "  1|1,2,3,4,5 \n\n 2|1,2 \n");
     QCOMPARE(chip.GetBetText(), QString("1|1,2,3,4,5\n2|1,2"));
     QCOMPARE(chip.GetImportPrefix(), QString("1"));
-    chip.ShowLottery(Info(20210, 1));
+    chip.ShowLottery(Info(23009, 1));
     QCOMPARE(chip.GetImportPrefix(), QString());
     QCOMPARE(chip.LastMessage(), QString());
   }
@@ -114,13 +118,7 @@ class EntryWindowTest : public QObject {
     chip.SetHandlers([&] { ++changes; }, [&](const QString& t) { pushed << t; });
     for (TfraChipBase* f : chip.Frames()) {
       const int before = changes;
-      // A typed frame changes with its text, a frame of grids with 全清.
-      if (f->findChild<QPlainTextEdit*>("edtBets")) {
-        Type(f, "x");
-      } else {
-        f->EnsureInit();
-        f->ClearAll();
-      }
+      Type(f, "x");
       QVERIFY2(changes > before, qPrintable(f->objectName()));
     }
   }

@@ -506,7 +506,7 @@ class PickPosFramesTest : public QObject {
   // 23009 in the main window: grid clicks reach the bet list by 添加投注 and
   // by Enter; an incomplete selection is refused with the bet list's message.
   void endToEndInTheMainWindow() {
-    BettingWindow w;
+    BettingWindow w(true);
     platform::TMessageBoxHook boxes;
     auto* f = w.Chip()->findChild<TfraPickPlayChip*>("fraChipDlc");
     QVERIFY(f);

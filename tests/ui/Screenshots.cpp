@@ -1,17 +1,24 @@
 // Pictures of the client's buying windows as a customer sees them, against a
 // betsvc of its own on a fixed service day: the main window with a bet list,
-// the quick-issue and the standard purchase dialogs, the chase dialog and the
-// multiple calculator. scripts/screenshots runs it on a virtual screen.
+// the quick-issue and the standard purchase dialogs, the chase dialog, the
+// multiple calculator, and the entry frame of every digit and pick-number
+// lottery at the main window's default size with a few numbers chosen.
+// scripts/screenshots runs it on a virtual screen.
 //
 //   betdesk_screenshots OUTPUT_FOLDER
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QTimer>
 #include <cstdio>
 
 #include "ServiceWindow.h"
+#include "engine/LotInfoFile.h"
+#include "ui/entry/ChipWidgets.h"
+#include "ui/entry/TfrmChip.h"
 #include "purchase/TfrmMultiCalc.h"
 
 namespace {
@@ -21,7 +28,7 @@ class TShots {
   explicit TShots(QString out) : out_(std::move(out)) {}
 
   int Run() {
-    const QString failure = w_.Open();
+    const QString failure = w_.Open(true);
     if (!failure.isEmpty()) return Fail(failure);
 
     w_.Select(23009);
@@ -53,11 +60,57 @@ class TShots {
         top->close();
       }
 
+    ShotsOfFrames();
+
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
   }
 
  private:
+  // The frame of each lottery the service sells, in the main window; the
+  // frames of the others in an entry window of the same size on its own.
+  void ShotsOfFrames() {
+    for (int lot : {10401, 13001, 10202, 33, 52, 23009, 20406, 23105, 51, 23529}) {
+      if (!w_.Select(lot)) {
+        std::fprintf(stderr, "lottery %d not offered\n", lot);
+        failed_ = true;
+        continue;
+      }
+      ChooseSome(w_.Betting()->Chip());
+      QTest::qWait(300);
+      Save(w_.Window(), QString("frame-%1").arg(lot));
+    }
+    ui::TfrmChip* inWindow = w_.Betting()->Chip();
+    const QSize room = inWindow->size();
+    for (int lot : {21407, 20703, 10022, 35, 20108}) {
+      TLotInfoSet info;
+      if (!LotteryInfo(lot, (BETDESK_SOURCE_DIR "/data/lottypeinfo.dat"), info)) {
+        std::fprintf(stderr, "lottery %d not in the lottery file\n", lot);
+        failed_ = true;
+        continue;
+      }
+      ui::TfrmChip chip;
+      chip.resize(room);
+      chip.ShowLottery(info);
+      chip.show();
+      ChooseSome(&chip);
+      QTest::qWait(300);
+      Save(&chip, QString("frame-%1").arg(lot));
+    }
+  }
+  // A few numbers of the shown page chosen, as a customer would click them.
+  static void ChooseSome(ui::TfrmChip* chip) {
+    auto* pages = chip->findChild<QStackedWidget*>("pgcChip");
+    QWidget* page = pages ? pages->currentWidget() : chip;
+    int n = 0;
+    for (auto* b : page->findChildren<ui::TNumButton*>())
+      if (b->isVisible() && b->isEnabled() && (n++ % 4) == 1) b->click();
+    int m = 0;
+    for (auto* l : page->findChildren<ui::TSelLabel*>())
+      if (l->isVisible() && l->isEnabled() && (m++ % 7) == 2)
+        QTest::mouseClick(l, Qt::LeftButton);
+  }
+
   int Fail(const QString& why) {
     std::fprintf(stderr, "betdesk_screenshots: %s\n", qPrintable(why));
     return 1;

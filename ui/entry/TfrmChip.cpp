@@ -71,7 +71,6 @@ bool TfrmChip::TwoZones() const { return page_ == TChipPage::kLtc && lotInfo_.zo
 
 void TfrmChip::ShowLottery(const TLotInfoSet& info) {
   lotInfo_ = info;
-  typedSelection_.reset();
   page_ = ChipPageOf(info);
   pgcChip_->setCurrentIndex(static_cast<int>(page_));
   if (page_ == TChipPage::kLtc) {
@@ -108,7 +107,6 @@ TfraChipBase* TfrmChip::ActiveFrame() {
 }
 
 QString TfrmChip::GetBetText() {
-  if (typedSelection_) return *typedSelection_;
   if (!TwoZones()) return ActiveFrame()->GetBetText();
   fraLtcChipSpec_->EnsureInit();
   const QString base = ActiveFrame()->GetBetText();
@@ -136,16 +134,10 @@ void TfrmChip::SetDrawHistory(int lotteryType, const TArrBaseIssue& records) {
 
 void TfrmChip::SetHandlers(TfraChipBase::TChangeHandler onChange,
                            TfraChipBase::TAddBetsHandler onAddBets) {
-  onChange_ = onChange;
   for (TfraChipBase* f : frames_) {
     f->SetOnChange(onChange);
     f->SetOnAddBets(onAddBets);
   }
-}
-
-void TfrmChip::SetTypedSelection(std::optional<QString> text) {
-  typedSelection_ = std::move(text);
-  if (onChange_) onChange_();
 }
 
 void TfrmChip::keyPressEvent(QKeyEvent* event) {

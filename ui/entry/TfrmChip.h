@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "engine/LotteryTable.h"
@@ -44,12 +43,6 @@ class TfrmChip : public QWidget {
   // the customer adds the selection to the bet list.
   void SetOnEnter(std::function<void()> onEnter) { onEnter_ = std::move(onEnter); }
 
-  // Tests of the bet list's rules put in texts no grid gives (several lines
-  // at once, incomplete forms): while set, the text stands for the shown
-  // frame's selection and the change handler runs; ShowLottery drops it. The
-  // client never sets one.
-  void SetTypedSelection(std::optional<QString> text);
-
   // Every frame, in page order (page 0 holds three).
   const std::vector<TfraChipBase*>& Frames() const { return frames_; }
 
@@ -68,8 +61,6 @@ class TfrmChip : public QWidget {
   TLotInfoSet lotInfo_;
   TChipPage page_ = TChipPage::kLtc;
   std::function<void()> onEnter_;
-  TfraChipBase::TChangeHandler onChange_;
-  std::optional<QString> typedSelection_;
 };
 
 }  // namespace ui
