@@ -42,10 +42,18 @@ namespace {
 std::unique_ptr<TfraPickPlayChip> MakeFrame(int lotteryType) {
   std::unique_ptr<TfraPickPlayChip> f;
   switch (lotteryType) {
-    case kLotDlc: f = std::make_unique<ui::TfraChipDlc>(); break;
-    case kLotHero: f = std::make_unique<ui::TfraChipHero>(); break;
-    case kLotJlc: f = std::make_unique<ui::TfraChipJlc>(); break;
-    default: f = std::make_unique<ui::TfraChipKl123>(); break;
+    case kLotDlc:
+      f = std::make_unique<ui::TfraChipDlc>();
+      break;
+    case kLotHero:
+      f = std::make_unique<ui::TfraChipHero>();
+      break;
+    case kLotJlc:
+      f = std::make_unique<ui::TfraChipJlc>();
+      break;
+    default:
+      f = std::make_unique<ui::TfraChipKl123>();
+      break;
   }
   f->resize(740, 275);
   f->SetLotInfo(TLotBuyBase::QuickLotteryInfo(lotteryType));
@@ -110,29 +118,29 @@ class PickPosFramesTest : public QObject {
 
  private slots:
   void dlcClicksGiveTexts() {
-    CheckClicks(kLotDlc,
-                {
-                    {"rbPlayR3 btnCode1 btnCode5 btnCode9", "R3|01 05 09", 1,
-                     "any three of 01 05 09"},
-                    {"rbPlayR5 btnCode1 btnCode2 btnCode3 btnCode4 btnCode5 btnCode11",
-                     "R5|01 02 03 04 05 11", 6, "six numbers of any five: six bets"},
-                    {"btnCode4 btnCode4 btnCode7", "R1|07", 1,
-                     "任选一 at start; a second click puts a number up"},
-                    {"rbPlayZ2 btnCode1 btnCode2 btnCode3", "Z2|01 02 03", 3,
-                     "front-two group of three numbers"},
-                    {"tab1 lblCode101 lblCode102 lblCode203", "Q2|01 02,03", 2,
-                     "front-two direct, two numbers in the first position"},
-                    {"tab1 rbPosQ3 lblCode101 lblCode202", "Q3|01,02,", 0,
-                     "an empty third position: refused by the bet list"},
-                    {"tab1 lblCode101 lblCode201 lblCode202", "Q2|01,02",
-                     1, "01 chosen first cannot be chosen second"},
-                    {"tab1 rbPosQ3 lblCode201 lblCode101 lblCode202 lblCode303", "Q3|01,02,03", 1,
-                     "choosing 01 first unchooses it in the second position"},
-                    {"tab1 lblCode101 lblCode101 lblCode201 lblCode102", "Q2|02,01", 1,
-                     "putting 01 up in the first position frees it in the second"},
-                    {"tab1 rbPosQ3 lblCode101 lblCode202 lblCode303 rbPosQ2", "Q2|01,02", 1,
-                     "the third position is hidden with 选前二直选"},
-                });
+    CheckClicks(
+        kLotDlc,
+        {
+            {"rbPlayR3 btnCode1 btnCode5 btnCode9", "R3|01 05 09", 1, "any three of 01 05 09"},
+            {"rbPlayR5 btnCode1 btnCode2 btnCode3 btnCode4 btnCode5 btnCode11",
+             "R5|01 02 03 04 05 11", 6, "six numbers of any five: six bets"},
+            {"btnCode4 btnCode4 btnCode7", "R1|07", 1,
+             "任选一 at start; a second click puts a number up"},
+            {"rbPlayZ2 btnCode1 btnCode2 btnCode3", "Z2|01 02 03", 3,
+             "front-two group of three numbers"},
+            {"tab1 lblCode101 lblCode102 lblCode203", "Q2|01 02,03", 2,
+             "front-two direct, two numbers in the first position"},
+            {"tab1 rbPosQ3 lblCode101 lblCode202", "Q3|01,02,", 0,
+             "an empty third position: refused by the bet list"},
+            {"tab1 lblCode101 lblCode201 lblCode202", "Q2|01,02", 1,
+             "01 chosen first cannot be chosen second"},
+            {"tab1 rbPosQ3 lblCode201 lblCode101 lblCode202 lblCode303", "Q3|01,02,03", 1,
+             "choosing 01 first unchooses it in the second position"},
+            {"tab1 lblCode101 lblCode101 lblCode201 lblCode102", "Q2|02,01", 1,
+             "putting 01 up in the first position frees it in the second"},
+            {"tab1 rbPosQ3 lblCode101 lblCode202 lblCode303 rbPosQ2", "Q2|01,02", 1,
+             "the third position is hidden with 选前二直选"},
+        });
   }
 
   void dlcAnyEightOfTwoIsTextButNoBet() {

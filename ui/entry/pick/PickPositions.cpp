@@ -9,8 +9,8 @@
 
 namespace ui {
 
-TPickPositions::TPickPositions(const QStringList& captions, int positions,
-                               const QColor& selected, const QColor& plain, QWidget* parent)
+TPickPositions::TPickPositions(const QStringList& captions, int positions, const QColor& selected,
+                               const QColor& plain, QWidget* parent)
     : QWidget(parent), captions_(captions) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
-// The entry frame of LotteryType 21407 (23 numbers): any-k and 围 plays over the grid, the 顺 plays by position.
+// The entry frame of LotteryType 21407 (23 numbers): any-k and 围 plays over the grid, the 顺 plays
+// by position.
 #pragma once
 
 #include "ui/entry/pick/TfraPickPlayChip.h"

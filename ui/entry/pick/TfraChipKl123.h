@@ -1,4 +1,5 @@
-// The entry frame of LotteryType 20406 (30 numbers): any-k plays over the grid with a quick-pick box per ten, the pair-sum play.
+// The entry frame of LotteryType 20406 (30 numbers): any-k plays over the grid with a quick-pick
+// box per ten, the pair-sum play.
 #pragma once
 
 #include "ui/entry/pick/TfraPickPlayChip.h"

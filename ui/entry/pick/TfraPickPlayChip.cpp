@@ -131,9 +131,9 @@ QWidget* TfraPickPlayChip::BuildFirstPage() {
         if (n >= 1 && n <= PoolSize()) grid_->PutDown(n);
       },
       [this] { Changed(); });
-  for (QWidget* w : {static_cast<QWidget*>(rand), static_cast<QWidget*>(all),
-                     static_cast<QWidget*>(clear), static_cast<QWidget*>(input),
-                     static_cast<QWidget*>(edtBallInput_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(rand), static_cast<QWidget*>(all), static_cast<QWidget*>(clear),
+        static_cast<QWidget*>(input), static_cast<QWidget*>(edtBallInput_)})
     buttons->addWidget(w);
   buttons->addStretch(1);
   left->addLayout(buttons);
@@ -156,7 +156,8 @@ QWidget* TfraPickPlayChip::BuildSecondPage() {
   if (sums) {
     const int n = PoolSize();
     sums_ = new TPickSums(3, 2 * n - 1,
-                          def_.sumLottery ? std::to_string(def_.sumLottery) : std::string(), SelectedColour(), PlainColour(), page);
+                          def_.sumLottery ? std::to_string(def_.sumLottery) : std::string(),
+                          SelectedColour(), PlainColour(), page);
     connect(sums_, &TPickSums::changed, this, [this] { Changed(); });
     auto* rand = Button("btnRandSum", "机选", page);
     auto* all = Button("btnAllSum", "全选", page);
@@ -256,8 +257,7 @@ QString TfraPickPlayChip::HintOf(int page) const {
   const bool second = page == 1;
   const TPickPlay* play = PlayOf(page);
   if (!play) return QString();
-  const int prize =
-      TLotBuyBase::MaxPrizeOfBets(def_.lotteryType, std::string(play->code) + "|");
+  const int prize = TLotBuyBase::MaxPrizeOfBets(def_.lotteryType, std::string(play->code) + "|");
   QString how;
   if (positions_ && second)
     how = U("按位置选号，每位至少选1个号码，前位已选的号码后位不能再选");
@@ -348,8 +348,8 @@ QString TfraPickPlayChip::RandomBets(int64_t seed) {
     numbers = tuple.join(',');
   } else {
     // The sum page's play is the pair play: a random bet of it is one pair.
-    numbers = QString::fromStdString(
-        TLotFuncBase::RandomSubset(PoolCodes().toStdString(), play->k, s));
+    numbers =
+        QString::fromStdString(TLotFuncBase::RandomSubset(PoolCodes().toStdString(), play->k, s));
   }
   if (numbers.isEmpty()) return QString();
   return QString::fromLatin1(play->code) + "|" + numbers;
@@ -374,8 +374,7 @@ void TfraPickPlayChip::RandomPositions() {
 void TfraPickPlayChip::RandomSum() {
   // Seeded from the client's clock, so a test that fixes the clock gets a
   // known sum.
-  const int64_t seed =
-      platform::TClock::Instance().Now().toMSecsSinceEpoch() * 1000 + randomCount_;
+  const int64_t seed = platform::TClock::Instance().Now().toMSecsSinceEpoch() * 1000 + randomCount_;
   std::mt19937_64 generator(static_cast<uint64_t>(seed));
   std::uniform_int_distribution<int> pick(def_.randomSumLo, def_.randomSumHi);
   const int sum = pick(generator);
@@ -387,8 +386,8 @@ void TfraPickPlayChip::RandomSum() {
 }
 
 void TfraPickPlayChip::InputBalls() {
-  const QString typed = app::TfrmInput::InputText(this, U(kInputInfo), SelectionText(),
-                                                  U("输入投注"), QString());
+  const QString typed =
+      app::TfrmInput::InputText(this, U(kInputInfo), SelectionText(), U("输入投注"), QString());
   const QString numbers = QString::fromStdString(
       TLotFuncBase::DigitsToNumbers(app::TfrmInput::NormalisedValue(typed).toStdString()));
   if (numbers.isEmpty()) return;
@@ -413,7 +412,8 @@ void TfraPickPlayChip::SetDrawHistory(int lotteryType, const QStringList& lines)
   if (positions_) {
     for (int p = 1; p <= positions_->Positions(); ++p)
       positions_->SetOmissions(
-          p, drawstats::Omissions(drawstats::PositionColumn(draws, static_cast<size_t>(p - 1)), 1, n));
+          p,
+          drawstats::Omissions(drawstats::PositionColumn(draws, static_cast<size_t>(p - 1)), 1, n));
   }
 }
 

@@ -100,8 +100,8 @@ class TfraPickPlayChip : public TfraChipBase {
   QWidget* BuildSecondPage();
   QWidget* BuildStats();
   // The radio buttons of a page's plays, named namePrefix + PlayCode.
-  QWidget* BuildPlays(std::span<const TPickPlay> plays, const char* namePrefix,
-                      QButtonGroup* group, int perRow);
+  QWidget* BuildPlays(std::span<const TPickPlay> plays, const char* namePrefix, QButtonGroup* group,
+                      int perRow);
   void PlayChanged();
   // The hint of the chosen play of page 0 or 1, with the play's top prize.
   QString HintOf(int page) const;
