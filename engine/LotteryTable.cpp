@@ -101,7 +101,7 @@ constexpr TLotteryRow kRows[] = {
     {.id = kLotNyfc36, .sentNo = 28, .recordNo = 28, .rules = R::kNyfc36, .chipPage = C::kNyfc36},
     {.id = kLotSlt, .sentNo = 17, .recordNo = 17, .rules = R::kSlt, .chipPage = C::kSlt,
      .flags = kLotAppend | kYearEnd},
-    {.id = kLotKlc, .code = "klc", .rules = R::kPickNumber},
+    {.id = kLotKlc, .code = "klc", .rules = R::kPickNumber, .boardBigAbove = 40},
     // ---- known from the service's numbers only; rules by their description
     {.id = kLot20303, .sentNo = 13, .recordNo = 13, .flags = kYearEnd},
     {.id = kLot21304, .recordNo = 14},
@@ -122,29 +122,32 @@ constexpr TLotteryRow kRows[] = {
      .rules = R::kJxSsc, .issueForm = I::kLongForm, .chipPage = C::kJxSsc, .prizes = Z::kJxSsc,
      .flags = kQuickRows, .builtIn = &kJxSscInfo, .calcLevels = &kJxSscLevels,
      .digitDraw = &kJxSscDraw},
-    {.id = kLotKl8, .code = "kl8", .recordNo = 10, .rules = R::kPickNumber, .flags = kLotQuick},
+    {.id = kLotKl8, .code = "kl8", .recordNo = 10, .rules = R::kPickNumber, .flags = kLotQuick,
+     .boardBigAbove = 40},
     {.id = kLotKeno, .code = "keno", .recordNo = 20, .rules = R::kKeno, .prizes = Z::kFlat20000,
-     .flags = kLotQuick, .builtIn = &kKenoInfo},
+     .flags = kLotQuick, .builtIn = &kKenoInfo, .boardBigAbove = 40},
     {.id = kLotKl123, .code = "kl123", .sentNo = 24, .recordNo = 24, .drawPage = P::kDigitDraw,
      .rules = R::kKl123, .issueForm = I::kEightDigits, .chipPage = C::kKl123, .prizes = Z::kKl123, .flags = kQuickRows,
-     .builtIn = &kKl123Info, .digitDraw = &kKl123Draw},
+     .builtIn = &kKl123Info, .digitDraw = &kKl123Draw, .boardBigAbove = 15},
     {.id = kLotKlsf, .code = "klsf", .recordNo = 22, .rules = R::kKlsf,
      .issueForm = I::kDayAndDraw, .prizes = Z::kFlat20000, .flags = kLotDrawCode2 | kLotQuick,
-     .builtIn = &kKlsfInfo},
+     .builtIn = &kKlsfInfo, .boardBigAbove = 10},
     {.id = kLotSw, .code = "sw", .drawPage = P::kDigitDraw, .rules = R::kEleven,
      .issueForm = I::kDayOrEight, .prizes = Z::kEleven, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kSwInfo,
-     .digitDraw = &kSwDraw},
+     .digitDraw = &kSwDraw, .boardBigAbove = 5},
     {.id = kLotHero, .code = "hero", .recordNo = 26, .drawPage = P::kDigitDraw, .rules = R::kHero,
      .issueForm = I::kHeroForm, .chipPage = C::kHero, .prizes = Z::kHero, .flags = kLotDrawCode2 | kLotQuick, .builtIn = &kHeroInfo,
      .digitDraw = &kHeroDraw},
     {.id = kLotK2, .code = "k2", .recordNo = 21, .rules = R::kK2, .issueForm = I::kDayDashDraw,
-     .prizes = Z::kK2, .flags = kLotQuick | kLotRandomDrawTick, .builtIn = &kK2Info},
+     .prizes = Z::kK2, .flags = kLotQuick | kLotRandomDrawTick, .builtIn = &kK2Info,
+     .boardBigAbove = 10},
     {.id = kLotDlc, .code = "dlc", .sentNo = 23, .recordNo = 23, .drawPage = P::kDigitDraw,
      .rules = R::kDlc, .issueForm = I::kDayOrEight, .chipPage = C::kDlc, .prizes = Z::kEleven,
-     .flags = kLotDrawCode2 | kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo, .digitDraw = &kDlcDraw},
+     .flags = kLotDrawCode2 | kQuickRows | kLotBallCodeFirst, .builtIn = &kDlcInfo, .digitDraw = &kDlcDraw,
+     .boardBigAbove = 5},
     {.id = kLotJlc, .code = "jlc", .sentNo = 29, .recordNo = 29, .drawPage = P::kDigitDraw,
      .rules = R::kJlc, .issueForm = I::kDayOrEight, .chipPage = C::kJlc, .prizes = Z::kJlc, .flags = kQuickRows,
-     .builtIn = &kJlcInfo, .digitDraw = &kJlcDraw},
+     .builtIn = &kJlcInfo, .digitDraw = &kJlcDraw, .boardBigAbove = 11},
 };
 // clang-format on
 
@@ -247,6 +250,8 @@ const TDigitDrawPanel& DigitDrawPanelOf(int32_t lotteryType) {
   const TDigitDrawPanel* panel = RowOrDefault(lotteryType).digitDraw;
   return panel ? *panel : kDefault;
 }
+
+int32_t BoardBigAboveOf(int32_t lotteryType) { return RowOrDefault(lotteryType).boardBigAbove; }
 
 TReaderFamily ReaderFamilyOf(int32_t lotteryType) { return RowOrDefault(lotteryType).family; }
 

@@ -239,6 +239,9 @@ struct TLotteryRow {
   const TTypedPool* typedPool = nullptr;         // pools whose results are typed and checked
   const TMultiCalcLevels* calcLevels = nullptr;  // nullptr: the general levels
   const TDigitDrawPanel* digitDraw = nullptr;    // nullptr: the panel's defaults
+  // The draw notice board's statistics: a drawn number is big when it exceeds
+  // this (digits 5 to 9 are big by the default).
+  int32_t boardBigAbove = 4;
 };
 
 // ---------------------------------------------------------------- lookups
@@ -264,6 +267,8 @@ int32_t IssuePlayTypeOf(int32_t lotteryType);
 TDrawPage DrawPageOf(int32_t lotteryType);
 // The quick draw panel's facts of a lottery (the defaults when it has none).
 const TDigitDrawPanel& DigitDrawPanelOf(int32_t lotteryType);
+// The notice board's big threshold: a drawn number above it counts as big.
+int32_t BoardBigAboveOf(int32_t lotteryType);
 TReaderFamily ReaderFamilyOf(int32_t lotteryType);
 TIssueForm IssueFormOf(int32_t lotteryType);
 TPrizeTable PrizeTableOf(int32_t lotteryType);

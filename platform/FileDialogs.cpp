@@ -40,19 +40,34 @@ QString FilterAt(const QString& filters, int* index) {
 }  // namespace
 
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
-                     int* filterIndex) {
-  if (g_hook) return RunHookedDialog(caption, filter, filterIndex, QString());
+                     int* filterIndex, const QString& directory) {
+  if (g_hook) return RunHookedDialog(caption, filter, filterIndex, directory);
   QString selected = FilterAt(filter, filterIndex);
-  const QString name = QFileDialog::getOpenFileName(parent, caption, QString(), filter, &selected);
+  const QString name = QFileDialog::getOpenFileName(parent, caption, directory, filter, &selected);
   if (filterIndex && !name.isEmpty()) *filterIndex = IndexOfFilter(filter, selected);
   return name;
 }
 
+QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& filter,
+                          int* filterIndex, const QString& directory) {
+  if (g_hook) {
+    const QString names = RunHookedDialog(caption, filter, filterIndex, directory);
+    return names.split('\n', Qt::SkipEmptyParts);
+  }
+  QString selected = FilterAt(filter, filterIndex);
+  const QStringList names =
+      QFileDialog::getOpenFileNames(parent, caption, directory, filter, &selected);
+  if (filterIndex && !names.isEmpty()) *filterIndex = IndexOfFilter(filter, selected);
+  return names;
+}
+
 QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                     int* filterIndex, const QString& suggested) {
+                     int* filterIndex, const QString& suggested, bool confirmOverwrite) {
   if (g_hook) return RunHookedDialog(caption, filter, filterIndex, suggested);
   QString selected = FilterAt(filter, filterIndex);
-  const QString name = QFileDialog::getSaveFileName(parent, caption, suggested, filter, &selected);
+  const QString name = QFileDialog::getSaveFileName(
+      parent, caption, suggested, filter, &selected,
+      confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
   if (filterIndex && !name.isEmpty()) *filterIndex = IndexOfFilter(filter, selected);
   return name;
 }

@@ -18,9 +18,13 @@ QStringList TMessageBoxHook::Texts() const {
 }
 
 TMsgAnswer ShowMessage(TMsgKind kind, const QString& text, QWidget* parent) {
+  return ShowMessage(kind, text, parent, false);
+}
+
+TMsgAnswer ShowMessage(TMsgKind kind, const QString& text, QWidget* parent, bool defaultNo) {
   const QString caption = QString::fromUtf8(kMsgCaption);
   if (g_hook) {
-    g_hook->shown_.push_back({kind, caption, text});
+    g_hook->shown_.push_back({kind, caption, text, defaultNo && kind == TMsgKind::Question});
     if (kind != TMsgKind::Question) return TMsgAnswer::Ok;
     if (g_hook->answers_.empty()) return TMsgAnswer::No;
     const TMsgAnswer a = g_hook->answers_.front();
@@ -38,7 +42,8 @@ TMsgAnswer ShowMessage(TMsgKind kind, const QString& text, QWidget* parent) {
       QMessageBox::warning(parent, caption, text);
       return TMsgAnswer::Ok;
     case TMsgKind::Question:
-      return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+      return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                   defaultNo ? QMessageBox::No : QMessageBox::NoButton) ==
                      QMessageBox::Yes
                  ? TMsgAnswer::Yes
                  : TMsgAnswer::No;

@@ -19,6 +19,9 @@ inline const char* const kMsgCaption = "系统提示";
 // Shows the box and returns the answer: Ok for the three kinds with one button,
 // Yes or No for the question.
 TMsgAnswer ShowMessage(TMsgKind kind, const QString& text, QWidget* parent = nullptr);
+// As above; with defaultNo a question has "No" as its default button, for the
+// questions whose careless Enter must not destroy anything (overwriting a file).
+TMsgAnswer ShowMessage(TMsgKind kind, const QString& text, QWidget* parent, bool defaultNo);
 
 inline void ShowError(const QString& text, QWidget* parent = nullptr) {
   ShowMessage(TMsgKind::Error, text, parent);
@@ -32,6 +35,9 @@ inline void ShowWarning(const QString& text, QWidget* parent = nullptr) {
 inline bool AskYesNo(const QString& text, QWidget* parent = nullptr) {
   return ShowMessage(TMsgKind::Question, text, parent) == TMsgAnswer::Yes;
 }
+inline bool AskYesNoDefaultNo(const QString& text, QWidget* parent = nullptr) {
+  return ShowMessage(TMsgKind::Question, text, parent, true) == TMsgAnswer::Yes;
+}
 
 // While a hook is alive, boxes are recorded instead of shown; a question takes
 // the next queued answer (No when none is queued).
@@ -41,6 +47,7 @@ class TMessageBoxHook {
     TMsgKind kind;
     QString caption;
     QString text;
+    bool defaultNo = false;  // a question whose default button is "No"
   };
   TMessageBoxHook();
   ~TMessageBoxHook();
@@ -55,7 +62,7 @@ class TMessageBoxHook {
   void Clear() { shown_.clear(); }
 
  private:
-  friend TMsgAnswer ShowMessage(TMsgKind, const QString&, QWidget*);
+  friend TMsgAnswer ShowMessage(TMsgKind, const QString&, QWidget*, bool);
   std::deque<TMsgAnswer> answers_;
   std::vector<Shown> shown_;
   TMessageBoxHook* previous_;

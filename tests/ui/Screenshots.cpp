@@ -20,6 +20,7 @@
 #include "ui/entry/ChipWidgets.h"
 #include "ui/entry/TfrmChip.h"
 #include "purchase/TfrmMultiCalc.h"
+#include "ui/board/TfrmBoard.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ class TShots {
       }
 
     ShotsOfFrames();
+    ShotOfBoard(10401, "board");
 
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
@@ -139,6 +141,19 @@ class TShots {
       std::fprintf(stderr, "no dialog for %s: %s\n", button, qPrintable(boxes.Texts().join(" | ")));
       failed_ = true;
     }
+  }
+  // The draw notice board of a quick lottery on the service's day.
+  void ShotOfBoard(int lottery, const QString& name) {
+    platform::TMessageBoxHook boxes;
+    ui::TfrmBoard* board = ui::TfrmBoard::ShowBoard(lottery, w_->Settings()->LotteryName(lottery));
+    if (!ServiceWindow::Wait([&] { return !board->Draws().empty() || !boxes.Texts().isEmpty(); }) ||
+        board->Draws().empty()) {
+      std::fprintf(stderr, "no board for %d: %s\n", lottery, qPrintable(boxes.Texts().join(" | ")));
+      failed_ = true;
+    }
+    QTest::qWait(300);
+    Save(board, name);
+    board->close();
   }
   void Save(QWidget* w, const QString& name) {
     const QString file = QDir(out_).filePath(name + ".png");
