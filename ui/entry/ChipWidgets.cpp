@@ -369,6 +369,16 @@ void TStatChart::SetBars(const QStringList& labels, const std::vector<int>& valu
   chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(labels);
+  // Many bars in a small chart: the numbers stand upright in a small font and
+  // the bars carry no value labels (the tooltip hint and the axis tell them).
+  QFont small = x->labelsFont();
+  small.setPointSize(7);
+  x->setLabelsFont(small);
+  x->setTruncateLabels(false);
+  if (labels.size() > 12) {
+    x->setLabelsAngle(-90);
+    series->setLabelsVisible(false);
+  }
   chart->addAxis(x, Qt::AlignBottom);
   series->attachAxis(x);
   auto* y = new QValueAxis;

@@ -6,6 +6,10 @@
 #include "ui/entry/digit/TfraChipSsl.h"
 #include "ui/entry/digit/TfraP3DChip.h"
 #include "ui/entry/digit/TfraSzcChip.h"
+#include "ui/entry/pick/TfraChipDlc.h"
+#include "ui/entry/pick/TfraChipHero.h"
+#include "ui/entry/pick/TfraChipJlc.h"
+#include "ui/entry/pick/TfraChipKl123.h"
 
 namespace ui {
 
@@ -33,16 +37,16 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
     case TChipPage::kSzc: return Named<TfraSzcChip>("fraSzcChip", parent);
     case TChipPage::kZc: return Named<TfraChipText>("fraZcChip", parent);
     case TChipPage::kP3D: return Named<TfraP3DChip>("fraP3DChip", parent);
-    case TChipPage::kHero: return Named<TfraChipText>("fraChipHero", parent);
+    case TChipPage::kHero: return Named<TfraChipHero>("fraChipHero", parent);
     case TChipPage::kOddZc: return Named<TfraChipText>("fraOddZcChip", parent);
     case TChipPage::kSsl: return Named<TfraChipSsl>("fraChipSsl", parent);
     case TChipPage::kSsc: return Named<TfraChipSsc>("fraChipSsc", parent);
-    case TChipPage::kDlc: return Named<TfraChipText>("fraChipDlc", parent);
+    case TChipPage::kDlc: return Named<TfraChipDlc>("fraChipDlc", parent);
     case TChipPage::kSlt: return Named<TfraChipText>("fraChipSlt", parent);
-    case TChipPage::kKl123: return Named<TfraChipText>("fraChipKl123", parent);
+    case TChipPage::kKl123: return Named<TfraChipKl123>("fraChipKl123", parent);
     case TChipPage::kNewDc: return Named<TfraChipText>("fraChipNewDc", parent);
     case TChipPage::kNyfc36: return Named<TfraChipText>("fraChipNyfc36x7", parent);
-    case TChipPage::kJlc: return Named<TfraChipText>("fraChipJlc", parent);
+    case TChipPage::kJlc: return Named<TfraChipJlc>("fraChipJlc", parent);
     case TChipPage::kJxSsc: return Named<TfraChipJxSsc>("fraChipJxSsc", parent);
     default: return Named<TfraChipText>("fraChipText", parent);
   }
