@@ -119,16 +119,24 @@ class BettingWindow {
     QVERIFY2(b, name);
     QTest::mouseClick(b, Qt::LeftButton);
   }
-  // Types lines into the shown entry frame, as the customer does.
+  // Types lines into the shown entry frame, as the customer does; a frame of
+  // number buttons shows the text as its selection instead.
   void Type(const QString& text) {
-    auto* edit = Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets");
-    QVERIFY(edit);
-    edit->setPlainText(text);
+    if (auto* edit = Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets"))
+      edit->setPlainText(text);
+    else
+      Chip()->ActiveFrame()->SetBetText(text);
   }
-  // Adds lines through the entry frame and the 添加投注 button.
+  // Adds lines through the entry frame and the 添加投注 button. Lines a frame
+  // of number buttons cannot show take the frame's own way to the list (the
+  // same adding, as the customer's).
   void Add(const QString& text) {
-    Type(text);
-    Click("btnChipAdd");
+    if (Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
+      Type(text);
+      Click("btnChipAdd");
+    } else {
+      List()->AddText(text, true);
+    }
   }
   void Select(int lotteryType) {
     QVERIFY(w_->SelectLottery(lotteryType, false, false));

@@ -25,6 +25,7 @@
 #include "protocol/Answers.h"
 #include "protocol/Commands.h"
 #include "ui/entry/TBetting.h"
+#include "ui/entry/TfraChipList.h"
 #include "ui/entry/TfrmChip.h"
 
 class ServiceWindow {
@@ -105,10 +106,23 @@ class ServiceWindow {
              !issue->currentText().startsWith('<');
     });
   }
-  // Types the lines into the entry frame and presses 添加投注.
+  // Types the lines into the entry frame and presses 添加投注. A frame of
+  // number buttons is given one line as its selection (a two-zone pair each
+  // its side of "+"); several lines take the frame's own way to the list.
   void Add(const QString& text) {
-    if (auto* edit = betting_->Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets"))
+    ui::TfrmChip* chip = betting_->Chip();
+    if (auto* edit = chip->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
       edit->setPlainText(text);
+    } else if (text.contains('\n')) {
+      betting_->List()->AddText(text, true);
+      return;
+    } else if (auto* spec = chip->findChild<ui::TfraChipBase*>("fraLtcChipSpec");
+               spec && spec->isVisible()) {
+      chip->ActiveFrame()->SetBetText(text.section('+', 0, 0));
+      spec->SetBetText(text.section('+', 1));
+    } else {
+      chip->ActiveFrame()->SetBetText(text);
+    }
     Click("btnChipAdd");
   }
   void SetMultiple(const QString& text) {

@@ -1,6 +1,9 @@
 #include "ui/entry/FrameFactory.h"
 
 #include "ui/entry/TfraChipText.h"
+#include "ui/entry/pick/TfraChipNyfc36x7.h"
+#include "ui/entry/pick/TfraChipSlt.h"
+#include "ui/entry/pick/TfraLtcChip.h"
 
 namespace ui {
 
@@ -26,10 +29,10 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
     case TChipPage::kSsl: return Named<TfraChipText>("fraChipSsl", parent);
     case TChipPage::kSsc: return Named<TfraChipText>("fraChipSsc", parent);
     case TChipPage::kDlc: return Named<TfraChipText>("fraChipDlc", parent);
-    case TChipPage::kSlt: return Named<TfraChipText>("fraChipSlt", parent);
+    case TChipPage::kSlt: return Named<TfraChipSlt>("fraChipSlt", parent);
     case TChipPage::kKl123: return Named<TfraChipText>("fraChipKl123", parent);
     case TChipPage::kNewDc: return Named<TfraChipText>("fraChipNewDc", parent);
-    case TChipPage::kNyfc36: return Named<TfraChipText>("fraChipNyfc36x7", parent);
+    case TChipPage::kNyfc36: return Named<TfraChipNyfc36x7>("fraChipNyfc36x7", parent);
     case TChipPage::kJlc: return Named<TfraChipText>("fraChipJlc", parent);
     case TChipPage::kJxSsc: return Named<TfraChipText>("fraChipJxSsc", parent);
     default: return Named<TfraChipText>("fraChipText", parent);
@@ -37,7 +40,7 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
 }
 
 TfraChipBase* MakeLtcFrame(const char* name, QWidget* parent) {
-  return Named<TfraChipText>(name, parent);
+  return Named<TfraLtcChip>(name, parent);
 }
 
 }  // namespace ui
