@@ -12,7 +12,10 @@
 #include <cstdio>
 
 #include "ServiceWindow.h"
+#include "engine/LotInfoFile.h"
 #include "purchase/TfrmMultiCalc.h"
+#include "ui/entry/pick/TfraChipNyfc36x7.h"
+#include "ui/entry/pick/TfraChipSlt.h"
 
 namespace {
 
@@ -53,6 +56,8 @@ class TShots {
         top->close();
       }
 
+    PickZoneFrameShots();
+
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
   }
@@ -86,6 +91,58 @@ class TShots {
       std::fprintf(stderr, "no dialog for %s: %s\n", button, qPrintable(boxes.Texts().join(" | ")));
       failed_ = true;
     }
+  }
+  // The whole-zone pick-number frames in the main window, a few numbers
+  // chosen and a few recent draws in their charts (the lottery's page shown
+  // directly: not every one of them is sold by the service).
+  void PickZoneFrameShots() {
+    ui::TfrmChip* chip = w_.Betting()->Chip();
+    auto show = [&](int lottery, const QStringList& draws) {
+      TLotInfoSet info;
+      LoadLotInfoFile(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat", lottery, info);
+      chip->ShowLottery(info);
+      chip->ActiveFrame()->SetDrawHistory(lottery, draws);
+      return chip->ActiveFrame();
+    };
+    auto click = [&](const QStringList& names) {
+      for (const QString& n : names)
+        if (auto* b = chip->findChild<QAbstractButton*>(n)) b->click();
+    };
+    show(51, {});
+    click({"btnCode3", "btnCode9", "btnCode12", "btnCode18", "btnCode27", "btnCode33"});
+    if (auto* spec = chip->findChild<ui::TfraChipBase*>("fraLtcChipSpec")) spec->SetBetText("16");
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-two-zones");
+    show(20210, {});
+    click({"btnCode5", "btnCode22", "btnCode41", "btnCode80"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-one-zone-80");
+    const QStringList sltDraws = {"3=01 02 03 04 05+03 07", "2=06 11 15 22 30+07 12",
+                                  "1=02 08 19 25 35+01 03"};
+    auto* slt = qobject_cast<ui::TfraChipSlt*>(show(23529, sltDraws));
+    click({"btnCode1", "btnCode7", "btnCode14", "btnCode28", "btnCode35", "btnSpec3",
+           "btnSpec11"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-35-12");
+    if (slt) slt->ShowPage(1);
+    click({"btnCodeSxl2", "btnCodeSxl7"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-35-12-sxl");
+    const QStringList nyfcDraws = {"3=01 02 03 04 05 06+13", "2=07 08 09 10 11 12+20",
+                                   "1=21 22 23 24 25 26+35", "0=30 31 32 33 34 35+36"};
+    auto* nyfc = qobject_cast<ui::TfraChipNyfc36x7*>(show(20703, nyfcDraws));
+    click({"btnCode2", "btnCode8", "btnCode15", "btnCode21", "btnCode29", "btnCode33",
+           "btnCode36"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-36");
+    if (nyfc) nyfc->ShowPage(1);
+    click({"btnCodeSx1", "btnCodeSx8"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-36-signs");
+    if (nyfc) nyfc->ChoosePlay(1);
+    click({"btnCodeJJ2"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-36-seasons");
   }
   void Save(QWidget* w, const QString& name) {
     const QString file = QDir(out_).filePath(name + ".png");

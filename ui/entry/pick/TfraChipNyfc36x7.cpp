@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 #include "engine/PickNumberRules.h"
@@ -233,7 +235,7 @@ QWidget* TfraChipNyfc36x7::BuildZodiacPanel(QWidget* parent) {
       },
       [this] { Changed(); });
   auto* rand = SmallButton(U("机选"), "btnRandChipSx", p.panel);
-  connect(rand, &QPushButton::clicked, this, [this] { RandomZodiac(); });
+  connect(rand, &QPushButton::clicked, this, [this] { RandomPanelPick(0); });
   auto* all = SmallButton(U("全选"), "btnSelectAllSx", p.panel);
   auto* clear = SmallButton(U("全清"), "btnClearAllSx", p.panel);
   connect(all, &QPushButton::clicked, actSelectAll(), &QAction::trigger);
@@ -390,24 +392,26 @@ QString TfraChipNyfc36x7::RandomBets(int64_t seed) {
 }
 
 void TfraChipNyfc36x7::RandomSelect() {
-  // The extra page's own random pick is the zodiac one.
+  // On the extra page the shown panel gets one random button, as the sign
+  // panel's own "机选" does.
   if (OnExtraPage()) {
-    --randomCount_;  // RandomZodiac counts it
-    RandomZodiac();
+    --randomCount_;  // RandomPanelPick counts it
+    RandomPanelPick(std::max(0, Play()));
     return;
   }
   SetBetText(RandomBets(0));
 }
 
-void TfraChipNyfc36x7::RandomZodiac() {
-  for (TNumButton* b : extra_[0].buttons) b->setChecked(false);
+void TfraChipNyfc36x7::RandomPanelPick(int play) {
+  const auto& buttons = extra_[play].buttons;
+  for (TNumButton* b : buttons) b->setChecked(false);
   ++randomCount_;
   // Seeded by the clock as a day number with its fraction, and the count.
   const QDateTime now = platform::TClock::Instance().Now();
   const double days = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(now) / 86400000.0;
   std::mt19937_64 generator(static_cast<uint64_t>(std::llround(days * 1000000.0 + randomCount_)));
-  std::uniform_int_distribution<int> pick(1, kSigns);
-  TNumButton* b = extra_[0].buttons[size_t(pick(generator) - 1)];
+  std::uniform_int_distribution<int> pick(1, int(buttons.size()));
+  TNumButton* b = buttons[size_t(pick(generator) - 1)];
   if (b->isEnabled()) b->setChecked(true);
   Changed();
 }

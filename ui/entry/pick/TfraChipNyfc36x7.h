@@ -56,8 +56,9 @@ class TfraChipNyfc36x7 : public TfraChipBase {
   QWidget* BuildZodiacPanel(QWidget* parent);
   QWidget* BuildQuarterPanel(int which, QWidget* parent);
   void PlayChanged();
-  // "机选" of the zodiac panel: one sign drawn from the clock-seeded generator.
-  void RandomZodiac();
+  // One button of a play's panel drawn from the clock-seeded generator (the
+  // sign panel's "机选": play 0).
+  void RandomPanelPick(int play);
   void CodeInput();
 
   QTabWidget* pgcNyfc_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/TLotFuncBase.h"
 #include "ui/entry/ChipWidgets.h"
