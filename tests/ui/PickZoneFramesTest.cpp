@@ -502,25 +502,30 @@ class PickZoneFramesTest : public QObject {
     }
   }
 
-  // A file's bare lines take the shown play's code: none for the generic and
-  // the 35+12 frames, the chosen play's for the 36-number frame.
+  // Each frame hands its shown play's code to the import: none for the
+  // generic and the 35+12 frames, the chosen play's for the 36-number frame.
+  // The import writes pick-number lines as they stand in the file, so a file
+  // of bare lines gives the same entries whatever the play.
   void importPrefixReachesTheFile() {
     struct Case {
       int lottery, page, play;
+      const char* prefix;
       const char* lines;
       const char* first;  // the first entry's text
       int64_t bets;       // of both entries
       const char* reason;
     };
     const Case cases[] = {
-        {51, 0, -1, "01 02 03 04 05 06+07\r\n01 02 03 04 05 06 07+08\r\n",
+        {51, 0, -1, "", "01 02 03 04 05 06+07\r\n01 02 03 04 05 06 07+08\r\n",
          "01 02 03 04 05 06+07", 8, "two zones, no code"},
-        {23529, 0, -1, "01 02 03 04 05+01 02\r\n01 02 03 04 05 06+01 02\r\n",
+        {23529, 0, -1, "", "01 02 03 04 05+01 02\r\n01 02 03 04 05 06+01 02\r\n",
          "01 02 03 04 05+01 02", 7, "35+12, no code"},
-        {20703, 0, 0, "01 02 03 04 05 06 07\r\n01 02 03 04 05 06 07 08\r\n",
+        {20703, 0, 0, "", "01 02 03 04 05 06 07\r\n01 02 03 04 05 06 07 08\r\n",
          "01 02 03 04 05 06 07", 9, "36选7, no code"},
-        {20703, 0, 2, "01 02 03\r\n04 05\r\n", "Y2|01 02 03", 4, "好彩2"},
-        {20703, 1, 1, "01 02\r\n04\r\n", "YJ|01 02", 3, "季节"},
+        {20703, 0, 2, "Y2", "01 02 03 04 05 06 07\r\n01 02 03 04 05 06 07 08\r\n",
+         "01 02 03 04 05 06 07", 9, "好彩2: the lines stay as written"},
+        {20703, 1, 1, "YJ", "01 02 03 04 05 06 07\r\n01 02 03 04 05 06 07 08\r\n",
+         "01 02 03 04 05 06 07", 9, "季节: the lines stay as written"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -530,6 +535,7 @@ class PickZoneFramesTest : public QObject {
         nyfc->ShowPage(c.page);
         nyfc->ChoosePlay(c.play);
       }
+      QVERIFY2(host.chip.GetImportPrefix() == U(c.prefix), c.reason);
       const QString path = dir.filePath(QString("bets%1.txt").arg(c.lottery));
       QFile file(path);
       QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -538,7 +544,8 @@ class PickZoneFramesTest : public QObject {
       const TArrChip entries = betfiles::ImportBetFile(host.info, path.toStdString(), 1,
                                                        host.chip.GetImportPrefix().toStdString());
       QVERIFY2(entries.size() == 2, c.reason);
-      QVERIFY2(entries[0].betText == c.first, qPrintable(QString::fromStdString(entries[0].betText)));
+      QVERIFY2(entries[0].betText == c.first,
+               qPrintable(QString::fromStdString(std::string(entries[0].betText))));
       QVERIFY2(entries[0].betCount + entries[1].betCount == c.bets, c.reason);
     }
   }
@@ -567,7 +574,7 @@ class PickZoneFramesTest : public QObject {
       QCOMPARE(w.Label("lblBetCount"), U("共 %1 注").arg(c.bets));
       w.Click("btnChipAdd");
       QCOMPARE(int(w.List()->Chips().size()), 1);
-      QCOMPARE(QString::fromStdString(w.List()->Chips()[0].betText), U(c.text));
+      QCOMPARE(QString::fromStdString(std::string(w.List()->Chips()[0].betText)), U(c.text));
       QCOMPARE(w.List()->Chips()[0].betCount, c.bets);
       QCOMPARE(w.List()->Chips()[0].money, c.bets * 2);
     }
