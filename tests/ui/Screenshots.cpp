@@ -106,9 +106,10 @@ class TShots {
     };
     auto click = [&](const QStringList& names) {
       for (const QString& n : names)
-        if (auto* b = chip->findChild<QAbstractButton*>(n)) b->click();
+        if (auto* b = chip->ActiveFrame()->findChild<QAbstractButton*>(n)) b->click();
     };
     show(51, {});
+    chip->ActiveFrame()->ClearAll();
     click({"btnCode3", "btnCode9", "btnCode12", "btnCode18", "btnCode27", "btnCode33"});
     if (auto* spec = chip->findChild<ui::TfraChipBase*>("fraLtcChipSpec")) spec->SetBetText("16");
     QTest::qWait(200);
@@ -120,6 +121,7 @@ class TShots {
     const QStringList sltDraws = {"3=01 02 03 04 05+03 07", "2=06 11 15 22 30+07 12",
                                   "1=02 08 19 25 35+01 03"};
     auto* slt = qobject_cast<ui::TfraChipSlt*>(show(23529, sltDraws));
+    chip->ActiveFrame()->ClearAll();
     click({"btnCode1", "btnCode7", "btnCode14", "btnCode28", "btnCode35", "btnSpec3",
            "btnSpec11"});
     QTest::qWait(200);
@@ -131,6 +133,7 @@ class TShots {
     const QStringList nyfcDraws = {"3=01 02 03 04 05 06+13", "2=07 08 09 10 11 12+20",
                                    "1=21 22 23 24 25 26+35", "0=30 31 32 33 34 35+36"};
     auto* nyfc = qobject_cast<ui::TfraChipNyfc36x7*>(show(20703, nyfcDraws));
+    chip->ActiveFrame()->ClearAll();
     click({"btnCode2", "btnCode8", "btnCode15", "btnCode21", "btnCode29", "btnCode33",
            "btnCode36"});
     QTest::qWait(200);
