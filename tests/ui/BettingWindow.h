@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <memory>
 
 #include "FakeChannel.h"
@@ -23,6 +24,7 @@
 #include "platform/DataFolder.h"
 #include "platform/MessageBox.h"
 #include "ui/entry/TBetting.h"
+#include "ui/entry/FrameFactory.h"
 #include "ui/entry/TfraChipList.h"
 #include "ui/entry/TfrmChip.h"
 
@@ -65,7 +67,9 @@ class BettingWindow {
  public:
   // The lotteries offered: the quick 23009 and 10401 and slow ones of every
   // bet-file family. The start lottery is 23009, whose issues answer.
-  BettingWindow() : dm_(&channel_) {
+  // Tests type BetTexts into the plain typed-text frame on every page; with
+  // realFrames the lotteries' own frames stand there.
+  explicit BettingWindow(bool realFrames = false) : dm_(&channel_) {
     platform::SetDataFolder(dir_.path());
     Write("user_http.dat",
           U("[System]\r\ncorpinfo=客服 400-1234\r\n[ulot]\r\n23009=11选5\r\n10401=重庆时时彩\r\n"
@@ -84,7 +88,11 @@ class BettingWindow {
     channel_.QueueAsync("8201", FakeChannel::Ok(QuickAnswer()));
     settings_ = std::make_unique<app::TAppSettings>();
     w_ = std::make_unique<app::TfrmMain>(settings_.get(), &dm_);
-    betting_ = new ui::TBetting(w_.get());
+    {
+      std::optional<ui::TTypedFramesScope> typed;
+      if (!realFrames) typed.emplace();
+      betting_ = new ui::TBetting(w_.get());
+    }
     w_->show();
   }
   ~BettingWindow() {
@@ -119,24 +127,16 @@ class BettingWindow {
     QVERIFY2(b, name);
     QTest::mouseClick(b, Qt::LeftButton);
   }
-  // Types lines into the shown entry frame, as the customer does; a frame of
-  // number buttons shows the text as its selection instead.
+  // Types lines into the shown entry frame, as the customer does.
   void Type(const QString& text) {
-    if (auto* edit = Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets"))
-      edit->setPlainText(text);
-    else
-      Chip()->ActiveFrame()->SetBetText(text);
+    auto* edit = Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets");
+    QVERIFY(edit);
+    edit->setPlainText(text);
   }
-  // Adds lines through the entry frame and the 添加投注 button. Lines a frame
-  // of number buttons cannot show take the frame's own way to the list (the
-  // same adding, as the customer's).
+  // Adds lines through the entry frame and the 添加投注 button.
   void Add(const QString& text) {
-    if (Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
-      Type(text);
-      Click("btnChipAdd");
-    } else {
-      List()->AddText(text, true);
-    }
+    Type(text);
+    Click("btnChipAdd");
   }
   void Select(int lotteryType) {
     QVERIFY(w_->SelectLottery(lotteryType, false, false));

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "engine/TLotBuyBase.h"
+#include "ui/entry/FrameFactory.h"
 #include "ui/entry/TfraChipText.h"
 #include "ui/entry/TfrmChip.h"
 
@@ -31,18 +32,17 @@ TLotInfoSet Info(int id, int kind, int zones = 1) {
   return info;
 }
 
-// Typed into the plain frame; a frame of number buttons shows it instead.
 void Type(TfraChipBase* f, const QString& text) {
-  if (auto* edit = f->findChild<QPlainTextEdit*>("edtBets"))
-    edit->setPlainText(text);
-  else
-    f->SetBetText(text);
+  f->findChild<QPlainTextEdit*>("edtBets")->setPlainText(text);
 }
 
 }  // namespace
 
+// The host's routing, shown with the plain typed-text frame on every page:
+// each lottery's own frame has its tests.
 class EntryWindowTest : public QObject {
   Q_OBJECT
+  ui::TTypedFramesScope typed_;
 
  private slots:
   void eachLotteryShowsItsPage() {
@@ -87,10 +87,10 @@ class EntryWindowTest : public QObject {
     QCOMPARE(spec->LotInfo().zoneTitles, std::string("[蓝球号码]"));
     QCOMPARE(spec->LotInfo().codes, std::string("01 02"));
     QCOMPARE(spec->LotInfo().picks, 1);
-    Type(base, "01 03");
-    QCOMPARE(chip.GetBetText(), QString("01 03"));
-    Type(spec, "02");
-    QCOMPARE(chip.GetBetText(), QString("01 03+02"));
+    Type(base, "01 02 03 04 05 06");
+    QCOMPARE(chip.GetBetText(), QString("01 02 03 04 05 06"));
+    Type(spec, "07");
+    QCOMPARE(chip.GetBetText(), QString("01 02 03 04 05 06+07"));
     // One zone again: the single frame alone.
     chip.ShowLottery(Info(20108, 1));
     QVERIFY(!one->isHidden());

@@ -566,7 +566,7 @@ class PickZoneFramesTest : public QObject {
          "01 02 03 04 05+01 02 03", 3},
     };
     for (const Case& c : cases) {
-      BettingWindow w;
+      BettingWindow w(true);
       w.Select(c.lottery);
       TfrmChip* chip = w.Chip();
       ClickEach(chip->ActiveFrame(), c.base);
@@ -579,7 +579,7 @@ class PickZoneFramesTest : public QObject {
       QCOMPARE(w.List()->Chips()[0].money, c.bets * 2);
     }
     // Nothing chosen: the bet list's message, nothing added.
-    BettingWindow w;
+    BettingWindow w(true);
     w.Select(51);
     platform::TMessageBoxHook boxes;
     w.Click("btnChipAdd");

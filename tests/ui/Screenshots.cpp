@@ -1,18 +1,24 @@
 // Pictures of the client's buying windows as a customer sees them, against a
 // betsvc of its own on a fixed service day: the main window with a bet list,
-// the quick-issue and the standard purchase dialogs, the chase dialog and the
-// multiple calculator. scripts/screenshots runs it on a virtual screen.
+// the quick-issue and the standard purchase dialogs, the chase dialog, the
+// multiple calculator, and the entry frame of every digit and pick-number
+// lottery at the main window's default size with a few numbers chosen.
+// scripts/screenshots runs it on a virtual screen.
 //
 //   betdesk_screenshots OUTPUT_FOLDER
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QTimer>
 #include <cstdio>
 
 #include "ServiceWindow.h"
 #include "engine/LotInfoFile.h"
+#include "ui/entry/ChipWidgets.h"
+#include "ui/entry/TfrmChip.h"
 #include "purchase/TfrmMultiCalc.h"
 #include "ui/entry/pick/TfraChipNyfc36x7.h"
 #include "ui/entry/pick/TfraChipSlt.h"
@@ -24,7 +30,7 @@ class TShots {
   explicit TShots(QString out) : out_(std::move(out)) {}
 
   int Run() {
-    const QString failure = w_.Open();
+    const QString failure = w_.Open(true);
     if (!failure.isEmpty()) return Fail(failure);
 
     w_.Select(23009);
@@ -56,13 +62,58 @@ class TShots {
         top->close();
       }
 
-    PickZoneFrameShots();
+    ShotsOfFrames();
+    PickZoneSecondPages();
 
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
   }
 
  private:
+  // The frame of each lottery the service sells, in the main window; the
+  // frames of the others in an entry window of the same size on its own.
+  void ShotsOfFrames() {
+    for (int lot : {10401, 13001, 10202, 33, 52, 23009, 20406, 23105, 51, 23529}) {
+      if (!w_.Select(lot)) {
+        std::fprintf(stderr, "lottery %d not offered\n", lot);
+        failed_ = true;
+        continue;
+      }
+      ChooseSome(w_.Betting()->Chip());
+      QTest::qWait(300);
+      Save(w_.Window(), QString("frame-%1").arg(lot));
+    }
+    ui::TfrmChip* inWindow = w_.Betting()->Chip();
+    const QSize room = inWindow->size();
+    for (int lot : {21407, 20703, 10022, 35, 20108}) {
+      TLotInfoSet info;
+      if (!LotteryInfo(lot, (BETDESK_SOURCE_DIR "/data/lottypeinfo.dat"), info)) {
+        std::fprintf(stderr, "lottery %d not in the lottery file\n", lot);
+        failed_ = true;
+        continue;
+      }
+      ui::TfrmChip chip;
+      chip.resize(room);
+      chip.ShowLottery(info);
+      chip.show();
+      ChooseSome(&chip);
+      QTest::qWait(300);
+      Save(&chip, QString("frame-%1").arg(lot));
+    }
+  }
+  // A few numbers of the shown page chosen, as a customer would click them.
+  static void ChooseSome(ui::TfrmChip* chip) {
+    auto* pages = chip->findChild<QStackedWidget*>("pgcChip");
+    QWidget* page = pages ? pages->currentWidget() : chip;
+    int n = 0;
+    for (auto* b : page->findChildren<ui::TNumButton*>())
+      if (b->isVisible() && b->isEnabled() && (n++ % 4) == 1) b->click();
+    int m = 0;
+    for (auto* l : page->findChildren<ui::TSelLabel*>())
+      if (l->isVisible() && l->isEnabled() && (m++ % 7) == 2)
+        QTest::mouseClick(l, Qt::LeftButton);
+  }
+
   int Fail(const QString& why) {
     std::fprintf(stderr, "betdesk_screenshots: %s\n", qPrintable(why));
     return 1;
@@ -92,60 +143,40 @@ class TShots {
       failed_ = true;
     }
   }
-  // The whole-zone pick-number frames in the main window, a few numbers
-  // chosen and a few recent draws in their charts (the lottery's page shown
-  // directly: not every one of them is sold by the service).
-  void PickZoneFrameShots() {
+  // The second pages of the 35+12 and the 36-number frames in the main
+  // window, a few numbers chosen and a few recent draws in their charts.
+  void PickZoneSecondPages() {
     ui::TfrmChip* chip = w_.Betting()->Chip();
     auto show = [&](int lottery, const QStringList& draws) {
       TLotInfoSet info;
       LoadLotInfoFile(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat", lottery, info);
       chip->ShowLottery(info);
       chip->ActiveFrame()->SetDrawHistory(lottery, draws);
+      chip->ActiveFrame()->ClearAll();
       return chip->ActiveFrame();
     };
     auto click = [&](const QStringList& names) {
       for (const QString& n : names)
         if (auto* b = chip->ActiveFrame()->findChild<QAbstractButton*>(n)) b->click();
     };
-    show(51, {});
-    chip->ActiveFrame()->ClearAll();
-    click({"btnCode3", "btnCode9", "btnCode12", "btnCode18", "btnCode27", "btnCode33"});
-    if (auto* spec = chip->findChild<ui::TfraChipBase*>("fraLtcChipSpec")) spec->SetBetText("16");
-    QTest::qWait(200);
-    Save(w_.Window(), "frame-two-zones");
-    show(20210, {});
-    click({"btnCode5", "btnCode22", "btnCode41", "btnCode80"});
-    QTest::qWait(200);
-    Save(w_.Window(), "frame-one-zone-80");
     const QStringList sltDraws = {"3=01 02 03 04 05+03 07", "2=06 11 15 22 30+07 12",
                                   "1=02 08 19 25 35+01 03"};
-    auto* slt = qobject_cast<ui::TfraChipSlt*>(show(23529, sltDraws));
-    chip->ActiveFrame()->ClearAll();
-    click({"btnCode1", "btnCode7", "btnCode14", "btnCode28", "btnCode35", "btnSpec3",
-           "btnSpec11"});
-    QTest::qWait(200);
-    Save(w_.Window(), "frame-35-12");
-    if (slt) slt->ShowPage(1);
+    if (auto* slt = qobject_cast<ui::TfraChipSlt*>(show(23529, sltDraws))) slt->ShowPage(1);
     click({"btnCodeSxl2", "btnCodeSxl7"});
     QTest::qWait(200);
-    Save(w_.Window(), "frame-35-12-sxl");
+    Save(w_.Window(), "frame-23529-sxl");
     const QStringList nyfcDraws = {"3=01 02 03 04 05 06+13", "2=07 08 09 10 11 12+20",
                                    "1=21 22 23 24 25 26+35", "0=30 31 32 33 34 35+36"};
     auto* nyfc = qobject_cast<ui::TfraChipNyfc36x7*>(show(20703, nyfcDraws));
-    chip->ActiveFrame()->ClearAll();
-    click({"btnCode2", "btnCode8", "btnCode15", "btnCode21", "btnCode29", "btnCode33",
-           "btnCode36"});
-    QTest::qWait(200);
-    Save(w_.Window(), "frame-36");
-    if (nyfc) nyfc->ShowPage(1);
+    if (!nyfc) return;
+    nyfc->ShowPage(1);
     click({"btnCodeSx1", "btnCodeSx8"});
     QTest::qWait(200);
-    Save(w_.Window(), "frame-36-signs");
-    if (nyfc) nyfc->ChoosePlay(1);
+    Save(w_.Window(), "frame-20703-signs");
+    nyfc->ChoosePlay(1);
     click({"btnCodeJJ2"});
     QTest::qWait(200);
-    Save(w_.Window(), "frame-36-seasons");
+    Save(w_.Window(), "frame-20703-seasons");
   }
   void Save(QWidget* w, const QString& name) {
     const QString file = QDir(out_).filePath(name + ".png");

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "LocalService.h"
 #include "app/AppSettings.h"
@@ -24,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "protocol/Answers.h"
 #include "protocol/Commands.h"
+#include "ui/entry/FrameFactory.h"
 #include "ui/entry/TBetting.h"
 #include "ui/entry/TfraChipList.h"
 #include "ui/entry/TfrmChip.h"
@@ -31,7 +33,9 @@
 class ServiceWindow {
  public:
   // Starts the service and opens the window; returns what went wrong, or nothing.
-  QString Open() {
+  // Bets are typed into the plain typed-text frame on every page; with
+  // realFrames the lotteries' own frames stand there.
+  QString Open(bool realFrames = false) {
     const QString betsvc = qEnvironmentVariable("BETDESK_BETSVC", BETSVC_PATH);
     if (betsvc.isEmpty() || !QFile::exists(betsvc)) return "betsvc is not built";
     // The service's day starts mid-issue, ten minutes before a quick close, so
@@ -41,7 +45,8 @@ class ServiceWindow {
     platform::SetDataFolder(data_.path());
     Write("user_http.dat",
           QString::fromUtf8("[ulot]\r\n23009=11选5\r\n10401=重庆时时彩\r\n51=双色球\r\n"
-                            "23529=超级大乐透\r\n33=排列三\r\n"));
+                            "23529=超级大乐透\r\n33=排列三\r\n13001=江西时时彩\r\n"
+                            "10202=时时乐\r\n52=福彩3D\r\n20406=快乐123\r\n23105=即乐彩\r\n"));
     if (!QFile::copy(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat", data_.filePath("lottypeinfo.dat")))
       return "no lottery file";
     const protocol::PoolSettings pool = svc_.Pool(&dispatcher_);
@@ -61,7 +66,11 @@ class ServiceWindow {
     if (!Wait([&] { return !dm_->StartPending(); })) return "no service time";
     settings_ = std::make_unique<app::TAppSettings>();
     w_ = std::make_unique<app::TfrmMain>(settings_.get(), dm_.get());
-    betting_ = new ui::TBetting(w_.get());
+    {
+      std::optional<ui::TTypedFramesScope> typed;
+      if (!realFrames) typed.emplace();
+      betting_ = new ui::TBetting(w_.get());
+    }
     w_->show();
     return {};
   }
@@ -106,24 +115,16 @@ class ServiceWindow {
              !issue->currentText().startsWith('<');
     });
   }
-  // Types the lines into the entry frame and presses 添加投注. A frame of
-  // number buttons is given one line as its selection (a two-zone pair each
-  // its side of "+"); several lines take the frame's own way to the list.
+  // Types the lines into the entry frame and presses 添加投注.
+  // With the lotteries' own frames, the lines go to the bet list as a frame
+  // pushes its selection.
   void Add(const QString& text) {
-    ui::TfrmChip* chip = betting_->Chip();
-    if (auto* edit = chip->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
+    if (auto* edit = betting_->Chip()->ActiveFrame()->findChild<QPlainTextEdit*>("edtBets")) {
       edit->setPlainText(text);
-    } else if (text.contains('\n')) {
-      betting_->List()->AddText(text, true);
-      return;
-    } else if (auto* spec = chip->findChild<ui::TfraChipBase*>("fraLtcChipSpec");
-               spec && spec->isVisible()) {
-      chip->ActiveFrame()->SetBetText(text.section('+', 0, 0));
-      spec->SetBetText(text.section('+', 1));
+      Click("btnChipAdd");
     } else {
-      chip->ActiveFrame()->SetBetText(text);
+      betting_->List()->AddText(text, true);
     }
-    Click("btnChipAdd");
   }
   void SetMultiple(const QString& text) {
     auto* box = w_->findChild<QComboBox*>("cbxChipMulti");

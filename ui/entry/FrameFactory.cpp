@@ -9,8 +9,15 @@ namespace ui {
 
 namespace {
 
+int typedScopes = 0;
+
 template <typename Frame>
 TfraChipBase* Named(const char* name, QWidget* parent) {
+  if (typedScopes > 0) {
+    auto* typed = new TfraChipText(parent);
+    typed->setObjectName(name);
+    return typed;
+  }
   auto* f = new Frame(parent);
   f->setObjectName(name);
   return f;
@@ -42,5 +49,8 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
 TfraChipBase* MakeLtcFrame(const char* name, QWidget* parent) {
   return Named<TfraLtcChip>(name, parent);
 }
+
+TTypedFramesScope::TTypedFramesScope() { ++typedScopes; }
+TTypedFramesScope::~TTypedFramesScope() { --typedScopes; }
 
 }  // namespace ui

@@ -13,4 +13,14 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent);
 // pair fraLtcChipBase / fraLtcChipSpec of the two-zone lotteries).
 TfraChipBase* MakeLtcFrame(const char* name, QWidget* parent);
 
+// Tests that type BetTexts into the entry window: entry windows made while
+// one of these lives get the plain typed-text frame on every page.
+class TTypedFramesScope {
+ public:
+  TTypedFramesScope();
+  ~TTypedFramesScope();
+  TTypedFramesScope(const TTypedFramesScope&) = delete;
+  TTypedFramesScope& operator=(const TTypedFramesScope&) = delete;
+};
+
 }  // namespace ui
