@@ -23,6 +23,8 @@
 #include "purchase/TfrmMultiCalc.h"
 #include "ui/board/TfrmBoard.h"
 #include "ui/draws/TfraKjSsc.h"
+#include "ui/entry/pick/TfraChipNyfc36x7.h"
+#include "ui/entry/pick/TfraChipSlt.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ class TShots {
     ShotsOfFrames();
     ShotsOfDraws();
     ShotOfBoard(10401, "board");
+    PickZoneSecondPages();
 
     std::printf("%d pictures in %s\n", saved_, qPrintable(out_));
     return failed_ ? 1 : 0;
@@ -181,6 +184,41 @@ class TShots {
     QTest::qWait(300);
     Save(board, name);
     board->close();
+  }
+  // The second pages of the 35+12 and the 36-number frames in the main
+  // window, a few numbers chosen and a few recent draws in their charts.
+  void PickZoneSecondPages() {
+    ui::TfrmChip* chip = w_.Betting()->Chip();
+    auto show = [&](int lottery, const QStringList& draws) {
+      TLotInfoSet info;
+      LoadLotInfoFile(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat", lottery, info);
+      chip->ShowLottery(info);
+      chip->ActiveFrame()->SetDrawHistory(lottery, draws);
+      chip->ActiveFrame()->ClearAll();
+      return chip->ActiveFrame();
+    };
+    auto click = [&](const QStringList& names) {
+      for (const QString& n : names)
+        if (auto* b = chip->ActiveFrame()->findChild<QAbstractButton*>(n)) b->click();
+    };
+    const QStringList sltDraws = {"3=01 02 03 04 05+03 07", "2=06 11 15 22 30+07 12",
+                                  "1=02 08 19 25 35+01 03"};
+    if (auto* slt = qobject_cast<ui::TfraChipSlt*>(show(23529, sltDraws))) slt->ShowPage(1);
+    click({"btnCodeSxl2", "btnCodeSxl7"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-23529-sxl");
+    const QStringList nyfcDraws = {"3=01 02 03 04 05 06+13", "2=07 08 09 10 11 12+20",
+                                   "1=21 22 23 24 25 26+35", "0=30 31 32 33 34 35+36"};
+    auto* nyfc = qobject_cast<ui::TfraChipNyfc36x7*>(show(20703, nyfcDraws));
+    if (!nyfc) return;
+    nyfc->ShowPage(1);
+    click({"btnCodeSx1", "btnCodeSx8"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-20703-signs");
+    nyfc->ChoosePlay(1);
+    click({"btnCodeJJ2"});
+    QTest::qWait(200);
+    Save(w_.Window(), "frame-20703-seasons");
   }
   void Save(QWidget* w, const QString& name) {
     const QString file = QDir(out_).filePath(name + ".png");

@@ -380,10 +380,19 @@ void TStatChart::SetBars(const QStringList& labels, const std::vector<int>& valu
     series->setLabelsVisible(false);
   }
   chart->addAxis(x, Qt::AlignBottom);
+  // Many bars share little room: small captions rather than cut ones (set
+  // after the axis joins the chart, whose theme sets its fonts).
+  QFont small = x->labelsFont();
+  small.setPointSize(labels.size() > 16 ? 6 : 8);
+  x->setLabelsFont(small);
   series->attachAxis(x);
   auto* y = new QValueAxis;
   y->setRange(0, top + 1);
   y->setLabelFormat("%d");
+  // Whole-number ticks only: a count has no fractions to label.
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(std::max(1, (top + 1) / 4));
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
 }

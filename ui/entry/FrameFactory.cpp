@@ -10,6 +10,9 @@
 #include "ui/entry/pick/TfraChipHero.h"
 #include "ui/entry/pick/TfraChipJlc.h"
 #include "ui/entry/pick/TfraChipKl123.h"
+#include "ui/entry/pick/TfraChipNyfc36x7.h"
+#include "ui/entry/pick/TfraChipSlt.h"
+#include "ui/entry/pick/TfraLtcChip.h"
 
 namespace ui {
 
@@ -42,10 +45,10 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
     case TChipPage::kSsl: return Named<TfraChipSsl>("fraChipSsl", parent);
     case TChipPage::kSsc: return Named<TfraChipSsc>("fraChipSsc", parent);
     case TChipPage::kDlc: return Named<TfraChipDlc>("fraChipDlc", parent);
-    case TChipPage::kSlt: return Named<TfraChipText>("fraChipSlt", parent);
+    case TChipPage::kSlt: return Named<TfraChipSlt>("fraChipSlt", parent);
     case TChipPage::kKl123: return Named<TfraChipKl123>("fraChipKl123", parent);
     case TChipPage::kNewDc: return Named<TfraChipText>("fraChipNewDc", parent);
-    case TChipPage::kNyfc36: return Named<TfraChipText>("fraChipNyfc36x7", parent);
+    case TChipPage::kNyfc36: return Named<TfraChipNyfc36x7>("fraChipNyfc36x7", parent);
     case TChipPage::kJlc: return Named<TfraChipJlc>("fraChipJlc", parent);
     case TChipPage::kJxSsc: return Named<TfraChipJxSsc>("fraChipJxSsc", parent);
     default: return Named<TfraChipText>("fraChipText", parent);
@@ -53,7 +56,7 @@ TfraChipBase* MakePageFrame(TChipPage page, QWidget* parent) {
 }
 
 TfraChipBase* MakeLtcFrame(const char* name, QWidget* parent) {
-  return Named<TfraChipText>(name, parent);
+  return Named<TfraLtcChip>(name, parent);
 }
 
 TTypedFramesScope::TTypedFramesScope() { ++typedScopes; }
