@@ -15,11 +15,13 @@
 #include "platform/MessageBox.h"
 #include "purchase/TBuyCommands.h"
 #include "purchase/TLotBuy.h"
+#include "ui/board/TfrmBoard.h"
 #include "ui/draws/TfraKjOddZc.h"
 #include "ui/draws/TfraKjSlow.h"
 #include "ui/draws/TfraKjSsc.h"
 #include "ui/entry/TfraChipList.h"
 #include "ui/entry/TfrmChip.h"
+#include "ui/trend/TfrmTrend.h"
 
 namespace ui {
 
@@ -49,6 +51,13 @@ TBetting::TBetting(app::TfrmMain* window) : QObject(window), window_(window) {
   oddZc_->SetWebRoot(window->Settings()->WebRoot());
   area->SetDrawPanels(new TfraKjSsc, oddZc_, new TfraKjSlow);
   connect(window, &app::TfrmMain::drawsShown, chip_, &TfrmChip::SetDrawHistory);
+  connect(window, &app::TfrmMain::drawBoardRequested, this, [this](int lotteryType) {
+    TfrmBoard::ShowBoard(lotteryType,
+                         window_ ? window_->Settings()->LotteryName(lotteryType) : QString());
+  });
+  connect(window, &app::TfrmMain::localTrendRequested, this, [this](int lotteryType) {
+    if (window_) TfrmTrend::Open(lotteryType, window_->HeldDraws(lotteryType), window_);
+  });
   connect(area, &app::TfraIssueArea::issueCountChanged, list_,
           [this](int count) { list_->SetIssueCount(count); });
   connect(area->AppendBox(), &QCheckBox::toggled, list_,
