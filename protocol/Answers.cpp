@@ -478,34 +478,6 @@ bool ParseDrawCodes(pugi::xml_node answer, std::string_view serviceNo, TArrBaseI
   return !issues->empty();
 }
 
-TArrBaseIssue ParseWindowDraws(pugi::xml_node answer, std::string_view serviceNo, size_t limit,
-                               TRecTime now) {
-  TArrBaseIssue issues;
-  const Node root = AnswerRoot(answer);
-  if (!root) return issues;
-  const Node xml = NameIs(root, "xml")
-                       ? root
-                       : root.find_node([](Node n) { return IsElement(n) && NameIs(n, "xml"); });
-  const bool ballFirst = ServiceTextHas(serviceNo, kLotBallCodeFirst);
-  auto timeOr = [now](Node n, const char* name) {
-    return ParseAnswerTime(Text(n, name)).value_or(now);
-  };
-  for (Node c = xml.first_child(); c && issues.size() < limit; c = c.next_sibling()) {
-    if (!IsElement(c)) continue;
-    TBaseIssueRec r;
-    r.lottery = IntOr0(serviceNo);
-    r.issue = IntAttr(c, "lotissue");
-    r.startTime = timeOr(c, "starttime");
-    r.endTime = timeOr(c, "endtime");
-    r.updateTime = timeOr(c, "updatetime");
-    const std::string ball = Text(c, "ballcode");
-    r.code = ballFirst ? ball : Text(c, "basecode");
-    r.code2 = ball.empty() ? r.code : ball;
-    issues.push_back(std::move(r));
-  }
-  return issues;
-}
-
 void ParseDrawInfo(pugi::xml_node answer, int lottery, int prizeForm, TDrawInfoRec* rec,
                    std::string_view issue) {
   const Node root = AnswerRoot(answer);

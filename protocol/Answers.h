@@ -122,15 +122,6 @@ TArrBaseIssue ParseIssueRecords(std::string_view serviceNo, std::string_view sha
 // The open draws from last to first, with "ballcode" as the code of service
 // number 23; true when a record was read.
 bool ParseDrawCodes(pugi::xml_node answer, std::string_view serviceNo, TArrBaseIssue* issues);
-// The draws of a time window (8231 with type and flag 1), newest first as
-// listed: at most `limit` children of the "xml" element, one record each with
-// lottery = the service number, issue = "lotissue" (0 when not a number), the
-// start, close and update times ("starttime", "endtime", "updatetime"; `now`
-// when missing or not a time), code = "ballcode" for a service number whose
-// draw code is the ball form (kLotBallCodeFirst), "basecode" otherwise, and
-// the second code "ballcode", or the code when that is empty.
-TArrBaseIssue ParseWindowDraws(pugi::xml_node answer, std::string_view serviceNo, size_t limit,
-                               TRecTime now);
 // The draw record of one issue; the single values are overwritten by each read
 // "info", the prize lists grow.
 void ParseDrawInfo(pugi::xml_node answer, int lottery, int prizeForm, TDrawInfoRec* rec,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/LotteryTable.h"
 #include "protocol/Answers.h"
 
 namespace protocol {
@@ -231,7 +232,7 @@ TEST(ServerTime, UnixSecondsAsBeijingWallClock) {
 
 // The draws of a time window (8231): newest first as listed, cut at the
 // limit, the ball form as the code only where the lottery reads it first.
-TEST(WindowDraws, RecordsOfTheXmlChildrenUpToTheLimit) {
+TEST(QuickDraws, RecordsOfTheXmlChildrenUpToTheLimit) {
   const std::string answer =
       "<Resp><xml>"
       "<row lotissue=\"261214050\" starttime=\"2026-12-14 09:50:00\" "
@@ -242,7 +243,7 @@ TEST(WindowDraws, RecordsOfTheXmlChildrenUpToTheLimit) {
       "</xml></Resp>";
   const TAnswerDoc doc = ParseAnswer(answer);
   const TRecTime now = Local(2026, 12, 14, 12, 0, 0);
-  const TArrBaseIssue all = ParseWindowDraws(Root(doc), "16", 100, now);
+  const TArrBaseIssue all = ParseQuickDraws(Root(doc), 16, 100, false, now);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].lottery, 16);
   EXPECT_EQ(all[0].issue, 261214050);
@@ -255,15 +256,15 @@ TEST(WindowDraws, RecordsOfTheXmlChildrenUpToTheLimit) {
   EXPECT_EQ(all[1].code2, "67890") << "no ball form: the code again";
   EXPECT_EQ(all[2].issue, 0) << "not a number";
 
-  const TArrBaseIssue two = ParseWindowDraws(Root(doc), "16", 2, now);
+  const TArrBaseIssue two = ParseQuickDraws(Root(doc), 16, 2, false, now);
   ASSERT_EQ(two.size(), 2u) << "the first children up to the limit";
   EXPECT_EQ(two[1].code, "67890");
 
-  // Service number 23 reads its draw from the ball form.
-  const TArrBaseIssue dlc = ParseWindowDraws(Root(doc), "23", 1, now);
+  // 23009 (service number 23) reads its draw from the ball form.
+  const TArrBaseIssue dlc = ParseQuickDraws(Root(doc), 23, 1, HasLotFlag(kLotDlc, kLotBallCodeFirst), now);
   ASSERT_EQ(dlc.size(), 1u);
   EXPECT_EQ(dlc[0].code, "1,2,3,4,5");
-  EXPECT_TRUE(ParseWindowDraws(Root(ParseAnswer("<Resp/>")), "16", 100, now).empty());
+  EXPECT_TRUE(ParseQuickDraws(Root(ParseAnswer("<Resp/>")), 16, 100, false, now).empty());
 }
 
 }  // namespace

@@ -369,21 +369,18 @@ void TStatChart::SetBars(const QStringList& labels, const std::vector<int>& valu
   chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(labels);
-  // Many bars in a small chart: the numbers stand upright in a small font and
-  // the bars carry no value labels (the tooltip hint and the axis tell them).
-  QFont small = x->labelsFont();
-  small.setPointSize(7);
-  x->setLabelsFont(small);
   x->setTruncateLabels(false);
+  // Many bars in a small chart: the numbers stand upright and the bars carry
+  // no value labels (the tooltip hint and the axis tell them).
   if (labels.size() > 12) {
     x->setLabelsAngle(-90);
     series->setLabelsVisible(false);
   }
   chart->addAxis(x, Qt::AlignBottom);
-  // Many bars share little room: small captions rather than cut ones (set
-  // after the axis joins the chart, whose theme sets its fonts).
+  // Small captions rather than cut ones, set after the axis joins the chart,
+  // whose theme sets its fonts.
   QFont small = x->labelsFont();
-  small.setPointSize(labels.size() > 16 ? 6 : 8);
+  small.setPointSize(labels.size() > 16 ? 6 : 7);
   x->setLabelsFont(small);
   series->attachAxis(x);
   auto* y = new QValueAxis;

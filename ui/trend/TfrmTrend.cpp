@@ -157,8 +157,9 @@ std::function<void(const app::TServerReply&)> TfrmTrend::Handler(
 void TfrmTrend::OnWindowDraws(const app::TServerReply& reply) {
   if (!reply.success) return FetchFailed(reply.errDesc);
   const QDateTime now = platform::TClock::Instance().ServiceNow();
-  Fetched(protocol::ParseWindowDraws(reply.Answer(), std::to_string(ServiceNoOf(Lottery())),
-                                     kTrendDraws, app::ToTimePoint(now)));
+  Fetched(protocol::ParseQuickDraws(reply.Answer(), ServiceNoOf(Lottery()), kTrendDraws,
+                                    HasLotFlag(Lottery(), kLotBallCodeFirst),
+                                    app::ToTimePoint(now)));
 }
 
 void TfrmTrend::OnIssueRange(const app::TServerReply& reply) {
