@@ -2,6 +2,7 @@
 
 #include "app/ClientSettings.h"
 #include "app/Scramble.h"
+#include "engine/Catalogue.h"
 #include "platform/DataFolder.h"
 
 namespace app {
@@ -39,6 +40,18 @@ bool TAppSettings::LoadAppSettings() {
     if (!ok) continue;
     lotteries_.push_back({lot, userHttp_->ReadString("ulot", key, "").trimmed()});
   }
+  // The names every window and the engine's catalogue give a lottery (draw
+  // panels, records): the offered list's first, then lot.dat's.
+  std::vector<std::string> offered;
+  for (const TLotteryEntry& e : lotteries_)
+    offered.push_back(std::to_string(e.lotteryType) + "=" + e.name.toStdString());
+  std::map<int32_t, std::string> known;
+  for (const QString& key : lotDat_->ReadSection("lottery")) {
+    bool ok = false;
+    const int lot = key.toInt(&ok);
+    if (ok) known[lot] = lotDat_->ReadString("lottery", key, "").trimmed().toStdString();
+  }
+  SetLotteryNames(std::make_shared<TLotteryNameList>(std::move(offered), std::move(known)));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -18,6 +19,7 @@
 #include "app/CommandChannel.h"
 #include "app/TApplication.h"
 #include "app/TDmLot.h"
+#include "engine/TLotBuyBase.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
@@ -217,6 +219,25 @@ class StartupTest : public QObject {
     f.close();
     TAppSettings settings(dir.path());
     QCOMPARE(settings.PreEndMinutes(10401), minutes);
+  }
+
+  // The names loaded with the settings are the ones every window gives a
+  // lottery, the draw panels' titles among them.
+  void loadedNamesReachTheCatalogue() {
+    QTemporaryDir dir;
+    QFile ulot(dir.filePath("user_http.dat"));
+    QVERIFY(ulot.open(QIODevice::WriteOnly));
+    ulot.write(QStringEncoder("GBK").encode(QString::fromUtf8("[ulot]\r\n51=双色球\r\n")));
+    ulot.close();
+    QFile lot(dir.filePath("lot.dat"));
+    QVERIFY(lot.open(QIODevice::WriteOnly));
+    lot.write(QStringEncoder("GBK").encode(QString::fromUtf8("[lottery]\r\n33=排列三\r\n")));
+    lot.close();
+    TAppSettings settings(dir.path());
+    QVERIFY(settings.LoadAppSettings());
+    QCOMPARE(QString::fromStdString(TLotBuyBase::LotteryName(51)), QString::fromUtf8("双色球"));
+    QCOMPARE(QString::fromStdString(TLotBuyBase::LotteryName(33)), QString::fromUtf8("排列三"));
+    QCOMPARE(QString::fromStdString(TLotBuyBase::LotteryName(7)), QString::fromUtf8("未知彩票"));
   }
 };
 
