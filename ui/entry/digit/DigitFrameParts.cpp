@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -311,6 +312,30 @@ QString Commas(const QString& digits) {
   QStringList parts;
   for (QChar c : digits) parts << QString(c);
   return parts.join(',');
+}
+
+void TThreePages::MarkNumbers(const QString& text, bool flag) const {
+  standard->MarkNumbers(text, flag);
+  package->MarkNumbers(text, flag);
+}
+
+void TThreePages::SelectAll() const {
+  switch (pages->currentIndex()) {
+    case 0:
+      standard->SelectAll();
+      break;
+    case 1:
+      sums->SelectAll();
+      break;
+    default:
+      package->SelectAll();
+  }
+}
+
+void TThreePages::ClearAll() const {
+  standard->ClearAll();
+  sums->ClearAll();
+  package->ClearAll();
 }
 
 }  // namespace ui::digitparts

@@ -18,6 +18,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace ui {
@@ -169,5 +170,19 @@ QString RandomDigits(std::mt19937_64& random, int count);
 QString RandomGroupDigits(std::mt19937_64& random, int mode);
 // "1,2,3" of "123".
 QString Commas(const QString& digits);
+
+// The three pages of the 3-digit frames (standard positions, sums, the
+// package row) and what choosing all, clearing and marking numbers do there:
+// choosing all acts on the shown page, clearing on every page.
+struct TThreePages {
+  QTabWidget* pages = nullptr;
+  TPositionRows* standard = nullptr;
+  TSumPanel* sums = nullptr;
+  TPositionRows* package = nullptr;
+
+  void MarkNumbers(const QString& text, bool flag) const;
+  void SelectAll() const;
+  void ClearAll() const;
+};
 
 }  // namespace ui::digitparts

@@ -184,29 +184,19 @@ QString TfraChipSsl::GetImportPrefix() {
   return stdPlay_->Play().group >= 0 ? QString("6|") : QString("1|");
 }
 
-void TfraChipSsl::MarkNumbers(const QString& text, bool flag) {
-  stdRows_->MarkNumbers(text, flag);
-  pkgRow_->MarkNumbers(text, flag);
+digitparts::TThreePages TfraChipSsl::Pages() const {
+  return {pageChip_, stdRows_, sums_, pkgRow_};
 }
 
+void TfraChipSsl::MarkNumbers(const QString& text, bool flag) { Pages().MarkNumbers(text, flag); }
+
 void TfraChipSsl::SelectAll() {
-  switch (pageChip_->currentIndex()) {
-    case 0:
-      stdRows_->SelectAll();
-      break;
-    case 1:
-      sums_->SelectAll();
-      break;
-    default:
-      pkgRow_->SelectAll();
-  }
+  Pages().SelectAll();
   Changed();
 }
 
 void TfraChipSsl::ClearAll() {
-  stdRows_->ClearAll();
-  sums_->ClearAll();
-  pkgRow_->ClearAll();
+  Pages().ClearAll();
   Changed();
 }
 

@@ -13,6 +13,7 @@ namespace ui::digitparts {
 class TPlayChoice;
 class TPositionRows;
 class TSumPanel;
+struct TThreePages;
 }  // namespace ui::digitparts
 
 namespace ui {
@@ -36,6 +37,7 @@ class TfraChipSsl : public TfraChipBase {
   void SetDrawHistory(int lotteryType, const QStringList& lines) override;
 
  private:
+  digitparts::TThreePages Pages() const;
   void StandardPlayChanged();
   void PackagePlayChanged();
 

@@ -171,29 +171,19 @@ QString TfraP3DChip::GetImportPrefix() {
   }
 }
 
-void TfraP3DChip::MarkNumbers(const QString& text, bool flag) {
-  stdRows_->MarkNumbers(text, flag);
-  pkgRow_->MarkNumbers(text, flag);
+digitparts::TThreePages TfraP3DChip::Pages() const {
+  return {pageChip_, stdRows_, sums_, pkgRow_};
 }
 
+void TfraP3DChip::MarkNumbers(const QString& text, bool flag) { Pages().MarkNumbers(text, flag); }
+
 void TfraP3DChip::SelectAll() {
-  switch (pageChip_->currentIndex()) {
-    case 0:
-      stdRows_->SelectAll();
-      break;
-    case 1:
-      sums_->SelectAll();
-      break;
-    default:
-      pkgRow_->SelectAll();
-  }
+  Pages().SelectAll();
   Changed();
 }
 
 void TfraP3DChip::ClearAll() {
-  stdRows_->ClearAll();
-  sums_->ClearAll();
-  pkgRow_->ClearAll();
+  Pages().ClearAll();
   Changed();
 }
 

@@ -12,6 +12,7 @@ namespace ui::digitparts {
 class TPlayChoice;
 class TPositionRows;
 class TSumPanel;
+struct TThreePages;
 }  // namespace ui::digitparts
 
 namespace ui {
@@ -36,6 +37,7 @@ class TfraP3DChip : public TfraChipBase {
   void SetDrawHistory(int lotteryType, const QStringList& lines) override;
 
  private:
+  digitparts::TThreePages Pages() const;
   QTabWidget* pageChip_ = nullptr;
   digitparts::TPlayChoice* stdPlay_ = nullptr;
   digitparts::TPositionRows* stdRows_ = nullptr;
