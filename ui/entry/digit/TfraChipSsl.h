@@ -1,4 +1,4 @@
-// The entry frame of the quick 3-digit lottery 10202: the standard page
+// The entry frame of the quick 3-digit lottery (its page in the lottery table): the standard page
 // (direct, group and front/back plays over the hundreds, tens and units), the
 // sum page with the numbers the chosen sums stand for, and the package page
 // (one row of digits played as a whole).

@@ -1,4 +1,4 @@
-// The entry frame of LotteryType 23009 (11 numbers): any-k and group plays over the grid, the
+// The entry frame of the 11-number lottery (its page in the lottery table): any-k and group plays over the grid, the
 // front-two and front-three direct plays by position.
 #pragma once
 

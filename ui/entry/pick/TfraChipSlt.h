@@ -1,4 +1,4 @@
-// The frame of the 35+12 lottery (23529): the standard page with the front
+// The frame of the 35+12 lottery (its page in the lottery table): the standard page with the front
 // zone (35 numbers) and the back zone (12 numbers), each with its own select
 // and clear buttons, and the 12-number 生肖乐 page with the hit and omission
 // charts of the back zone's recent draws. Its bets carry no PlayCode.
