@@ -4,8 +4,13 @@ set(BETDESK_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 get_filename_component(BETDESK_ROOT "${BETDESK_ROOT}" ABSOLUTE)
 
 # Warnings as errors on our code only (never on third-party headers).
+# The fuzz build (clang) warns without failing: gcc's build is the one that gates.
 function(betdesk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(BETDESK_FUZZ)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  endif()
 endfunction()
 
 # A GoogleTest program whose cases each become a ctest test.
