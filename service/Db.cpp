@@ -4,7 +4,7 @@ namespace betsvc {
 
 namespace {
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
-  throw DbError(std::string(what) + ": " + sqlite3_errmsg(db));
+  throw DbError(std::string(what) + ": " + sqlite3_errmsg(db), sqlite3_errcode(db) & 0xff);
 }
 }  // namespace
 
@@ -62,16 +62,22 @@ std::string Stmt::Text(int column) const {
 
 bool Stmt::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Db::Db(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+Db::Db(const std::string& path, const DbOptions& options) {
+  const int mode =
+      options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(path.c_str(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
     sqlite3_close(db_);
-    throw DbError("open " + path + ": " + msg);
+    throw DbError("open " + path + ": " + msg, code);
   }
   sqlite3_busy_timeout(db_, 10000);
-  Exec("PRAGMA journal_mode=WAL");
+  // A read-only connection cannot change the journal mode; the database keeps
+  // the one it was written with.
+  if (!options.readOnly) Exec("PRAGMA journal_mode=WAL");
+  // A number, never outside text: the pragma takes no bound value.
+  if (options.maxPageCount > 0)
+    Exec("PRAGMA max_page_count=" + std::to_string(options.maxPageCount));
   // FULL makes every commit durable at the moment the buyer is told it succeeded.
   Exec("PRAGMA synchronous=FULL");
   Exec("PRAGMA foreign_keys=ON");
@@ -82,10 +88,11 @@ Db::~Db() { sqlite3_close(db_); }
 void Db::Exec(std::string_view sql) {
   std::string text(sql);
   char* err = nullptr;
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+  const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
     std::string msg = err ? err : "unknown";
     sqlite3_free(err);
-    throw DbError("exec: " + msg);
+    throw DbError("exec: " + msg, rc & 0xff);
   }
 }
 

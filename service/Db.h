@@ -13,7 +13,21 @@ namespace betsvc {
 
 class DbError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // code: SQLite's primary result code (SQLITE_READONLY, SQLITE_FULL …), 0 when none.
+  explicit DbError(const std::string& what, int code = 0)
+      : std::runtime_error(what), code_(code) {}
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// How the service opens its database.
+struct DbOptions {
+  // Opened read-only: every write fails with SQLITE_READONLY, nothing is changed.
+  bool readOnly = false;
+  // The most pages the database may grow to (SQLite's max_page_count); 0 = SQLite's own.
+  int64_t maxPageCount = 0;
 };
 
 class Stmt {
@@ -48,7 +62,7 @@ class Stmt {
 
 class Db {
  public:
-  explicit Db(const std::string& path);
+  explicit Db(const std::string& path, const DbOptions& options = {});
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;

@@ -111,6 +111,21 @@ int64_t BalanceOf(Db& db, int64_t user) {
   return st.Step() ? st.Int(0) : 0;
 }
 
+// The answer to a command whose database work failed and was rolled back: a
+// database that cannot be written says so, in words a customer can act on.
+Answer StorageFailure(int sqliteCode) {
+  if (sqliteCode == SQLITE_READONLY)
+    return Fail("9003",
+                "对不起，系统暂停交易（数据只读），本次操作未成交，资金未变动！"
+                "(Trading is suspended: the service's records are read-only; nothing was "
+                "bought or charged.)");
+  if (sqliteCode == SQLITE_FULL)
+    return Fail("9004",
+                "对不起，系统存储空间已满，本次操作未成交，资金未变动！"
+                "(The service's storage is full; nothing was bought or charged.)");
+  return Fail("9002", "服务器忙，请稍后重试");
+}
+
 std::string Group(const std::string& name, const std::string& rows) {
   return "<" + name + ">" + rows + "</" + name + ">";
 }
@@ -199,7 +214,7 @@ Db& Service::Conn() {
   // shared between threads, and WAL lets the readers run beside one writer.
   thread_local std::map<std::string, std::unique_ptr<Db>> conns;
   auto& c = conns[settings_.dbPath];
-  if (!c) c = std::make_unique<Db>(settings_.dbPath);
+  if (!c) c = std::make_unique<Db>(settings_.dbPath, settings_.db);
   return *c;
 }
 
@@ -278,6 +293,14 @@ std::optional<Service::User> Service::AuthOf(const Request& r) {
   return Authenticate(r.Attr("username"), r.Attr("password"));
 }
 
+void Service::AdvanceChasesForQuery() {
+  try {
+    AdvanceChases();
+  } catch (const DbError& e) {
+    std::cerr << "betsvc: chase step before a query failed: " << e.what() << "\n";
+  }
+}
+
 std::string Service::Handle(const std::string& document, const std::string& session) {
   Request req;
   Answer a;
@@ -286,6 +309,10 @@ std::string Service::Handle(const std::string& document, const std::string& sess
   } else {
     try {
       a = Dispatch(req, session);
+    } catch (const DbError& e) {
+      // The transaction of the command was rolled back: nothing it did stays.
+      std::cerr << "betsvc: command " << req.sid << " failed: " << e.what() << "\n";
+      a = StorageFailure(e.Code());
     } catch (const std::exception& e) {
       std::cerr << "betsvc: command " << req.sid << " failed: " << e.what() << "\n";
       a = Fail("9002", "服务器忙，请稍后重试");
@@ -576,6 +603,8 @@ Answer Service::BuySingleMatch(const Request& r) {
 }
 
 void Service::AdvanceChases() {
+  // Nothing can move in a database opened read-only.
+  if (settings_.db.readOnly) return;
   Db& db = Conn();
   {
     auto st = db.Prepare("SELECT 1 FROM chases WHERE state=0 LIMIT 1");
@@ -953,7 +982,7 @@ Answer Service::RecordPage(const Request& r, std::string_view columns, std::stri
 Answer Service::AccountRecords(const Request& r) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
-  AdvanceChases();
+  AdvanceChasesForQuery();
   int64_t since = SinceDays(r.Attr("viewdate"), Now());
   return RecordPage(
       r, "id, addtime, inout, amount, balance_after, kind, memo",
@@ -973,7 +1002,7 @@ Answer Service::AccountRecords(const Request& r) {
 Answer Service::OrderRecords(const Request& r) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
-  AdvanceChases();
+  AdvanceChasesForQuery();
   int64_t since = SinceDays(r.Attr("viewdate"), Now());
   int64_t svc = IntOr(r.Attr("lottype"), 0);
   return RecordPage(r, kPlanColumns,
@@ -1030,7 +1059,7 @@ std::string ChaseElement(Stmt& st) {
 Answer Service::ChaseRecords(const Request& r) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
-  AdvanceChases();
+  AdvanceChasesForQuery();
   int64_t since = SinceDays(r.Attr("time"), Now());
   int64_t svc = IntOr(r.Attr("lottype"), 0);
   return RecordPage(r, kChaseColumns,
@@ -1042,7 +1071,7 @@ Answer Service::ChaseRecords(const Request& r) {
 Answer Service::ChaseDetail(const Request& r) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
-  AdvanceChases();
+  AdvanceChasesForQuery();
   Db& db = Conn();
   auto st =
       db.Prepare(std::string("SELECT ") + kChaseColumns +
@@ -1079,7 +1108,7 @@ Answer Service::Followed(const Request& r) {
 Answer Service::Balance(const Request& r, bool dayAmount) {
   auto u = AuthOf(r);
   if (!u) return Fail("1001", "用户名或密码错误");
-  AdvanceChases();
+  AdvanceChasesForQuery();
   Db& db = Conn();
   int64_t amount;
   if (dayAmount) {
@@ -1238,7 +1267,7 @@ Answer Service::ServerTime(const Request&) {
 
 Answer Service::AccountRefresh(const Request& r) {
   if (!AuthOf(r)) return Fail("1001", "用户名或密码错误");
-  AdvanceChases();
+  AdvanceChasesForQuery();
   return Answer{"0000", "", ""};
 }
 

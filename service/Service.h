@@ -29,6 +29,9 @@ struct Settings {
   std::string merchantId = "1001";
   int pageSize = 20;
   bool logRequests = true;
+  // How the database is opened: read-only, or with a page limit (tests of a
+  // full disk). Purchases then fail cleanly; queries go on being answered.
+  DbOptions db;
 };
 
 struct Answer {
@@ -103,6 +106,10 @@ class Service {
   Answer AccountRefresh(const Request& r);
 
   std::optional<User> AuthOf(const Request& r);
+  // AdvanceChases before a record query: a database that cannot be written
+  // (read-only, full) leaves the chases where they are and the query is still
+  // answered from what is stored.
+  void AdvanceChasesForQuery();
   void AdvanceChasesLocked(Db& db, int64_t now);
   std::string PagedAllPage(int64_t total) const;
   // One page of a record list, newest first by `key`, with the count of all

@@ -2,6 +2,7 @@
 //   betsvc serve --listen HOST:PORT --db FILE --key-file FILE
 //                [--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]
 //                [--clock-start "yyyy-mm-dd hh:mm:ss"] [--clock-speed X]
+//                [--read-only] [--max-pages N]
 //   betsvc seed-demo --db FILE
 //   betsvc --help | --version | COMMAND --help
 // Exit status: 0 done, 1 the service could not start or run, 2 a wrong command line.
@@ -26,7 +27,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: betsvc serve --listen HOST:PORT --db FILE --key-file FILE "
     "[--web-key-file FILE] [--merchant ID] [--lotinfo FILE] [--quiet]\n"
-    "       [--clock-start TIME] [--clock-speed X]\n"
+    "       [--clock-start TIME] [--clock-speed X] [--read-only] [--max-pages N]\n"
     "       betsvc seed-demo --db FILE\n"
     "       betsvc --help | --version | COMMAND --help\n";
 
@@ -67,6 +68,8 @@ struct Options {
   std::string clockStart;
   double clockSpeed = 1.0;
   bool quiet = false;
+  bool readOnly = false;
+  int64_t maxPages = 0;
 };
 
 int Serve(const Options& o) {
@@ -76,6 +79,9 @@ int Serve(const Options& o) {
   betsvc::Settings set;
   set.dbPath = o.db;
   set.logRequests = !o.quiet;
+  set.db.readOnly = o.readOnly;
+  if (o.maxPages < 0) return UsageError("--max-pages needs a number of pages, 0 or more");
+  set.db.maxPageCount = o.maxPages;
   try {
     set.signingKey = protocol::LoadSigningKeyFile(o.keyFile);
   } catch (const std::exception& e) {
@@ -157,6 +163,13 @@ int main(int argc, char** argv) {
       ->add_option("--clock-speed", o.clockSpeed,
                    "service seconds per real second, from the clock start (tests)")
       ->type_name("X");
+
+  serve->add_flag("--read-only", o.readOnly,
+                  "open the database read-only: queries are answered, purchases refused");
+  serve
+      ->add_option("--max-pages", o.maxPages,
+                   "the most pages the database may grow to (tests of a full disk; 0: no limit)")
+      ->type_name("N");
 
   CLI::App* seed = app.add_subcommand(
       "seed-demo", "create the database with demonstration data and print the demo password");
