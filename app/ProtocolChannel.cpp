@@ -53,8 +53,12 @@ void TQtUiDispatcher::ShowError(const std::string& text) {
 }
 
 TProtocolChannel::TProtocolChannel(const std::string& serviceUrl, const protocol::SigningKey& key)
+    // The verified route keeps the pool's bounds (deadline, silence, reply and
+    // inflation caps): a service that trickles or swells its answer on this
+    // route is cut off as soon as on the others.
     : verified_(std::make_unique<protocol::TVerifiedRoute>(
-          serviceUrl, key, protocol::HttpTimeouts{}, &protocol::Pooler().Manager().Cookies())) {}
+          serviceUrl, key, protocol::Pooler().Manager().Settings().timeouts,
+          &protocol::Pooler().Manager().Cookies())) {}
 
 std::optional<QString> TProtocolChannel::SendPlain(const QString& code, const QString& body) {
   try {

@@ -21,7 +21,7 @@ class TQtUiDispatcher : public protocol::IUiDispatcher {
 class TProtocolChannel : public ICommandChannel {
  public:
   // The pool must exist (protocol::CreatePooler) for as long as the channel:
-  // the verified route joins its cookie store.
+  // the verified route joins its cookie store and keeps its time-outs and caps.
   TProtocolChannel(const std::string& serviceUrl, const protocol::SigningKey& key);
 
   std::optional<QString> SendPlain(const QString& code, const QString& body) override;

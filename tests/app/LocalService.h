@@ -41,6 +41,12 @@ struct LocalService {
     if (!m.hasMatch()) return "seed-demo printed no password: " + out;
     password = m.captured(1);
 
+    return Serve(betsvc, serveWords);
+  }
+
+  // Starts "serve" on the seeded database and key (a free port, so the
+  // address may change); returns what went wrong, or nothing.
+  QString Serve(const QString& betsvc, const QStringList& serveWords = {}) {
     server.setProgram(betsvc);
     server.setArguments(QStringList{"serve", "--listen", "127.0.0.1:0", "--db",
                                     dir.filePath("svc.db"), "--key-file", KeyPath(), "--quiet"} +
@@ -61,6 +67,14 @@ struct LocalService {
     pool.key = protocol::LoadSigningKeyFile(KeyPath().toStdString());
     pool.dispatcher = dispatcher;
     return pool;
+  }
+
+  // Ends the service at once (SIGKILL): no answer goes out, nothing is
+  // cleaned up, as when its machine loses power.
+  void Kill() {
+    if (server.state() == QProcess::NotRunning) return;
+    server.kill();
+    server.waitForFinished(10000);
   }
 
   void Stop() {

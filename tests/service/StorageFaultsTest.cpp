@@ -6,13 +6,16 @@
 #include <functional>
 #include <optional>
 
+#include "engine/LotteryTable.h"
 #include "protocol/Commands.h"
 #include "tests/service/Fixture.h"
 
 namespace betsvc::testing {
 namespace {
 
-constexpr int kSsq = 3;  // a slow lottery of the service, as the other service tests use
+// A slow lottery's service number: its issues stay on sale for days.
+const int kSsq = ServiceNoOf(kLotSsq);
+const std::string kSsqText = std::to_string(kSsq);
 
 class StorageFaultsTest : public ServiceFixture {
  protected:
@@ -47,10 +50,10 @@ class StorageFaultsTest : public ServiceFixture {
   }
 
   Reply BuyOne(const std::string& bets = "a;b", int64_t zhushu = 2) {
-    return client_->Send("8101", Trade("3", OpenIssue(kSsq), zhushu, 1, zhushu * 2, bets));
+    return client_->Send("8101", Trade(kSsqText, OpenIssue(kSsq), zhushu, 1, zhushu * 2, bets));
   }
   Reply Chase() {
-    return client_->Send("8101", Trade("3", OpenIssue(kSsq), 1, 1, 4, "a",
+    return client_->Send("8101", Trade(kSsqText, OpenIssue(kSsq), 1, 1, 4, "a",
                                        "iszh=\"1\" beishuArray=\"1,1\""));
   }
   // The orders and chases the customer sees listed (8214, 8215).
@@ -114,7 +117,7 @@ TEST_F(StorageFaultsTest, FullDatabaseRefusesThePurchaseThatDoesNotFitAndLosesNo
   std::string bets = "x";
   for (int i = 1; i < 2000; ++i) bets += ";x";
   auto buy = [&] {
-    return client_->Send("8101", Trade("3", OpenIssue(kSsq), 2000, 1, 4000, bets,
+    return client_->Send("8101", Trade(kSsqText, OpenIssue(kSsq), 2000, 1, 4000, bets,
                                        "iszh=\"0\" beishuArray=\"\"", "rich"));
   };
   auto richBalance = [&] { return Balance("rich", "secret1"); };
