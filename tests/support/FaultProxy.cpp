@@ -135,6 +135,12 @@ std::string FaultProxy::Url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+void FaultProxy::SetTarget(uint16_t targetPort) {
+  target_ = targetPort;
+  std::lock_guard lock(mu_);
+  for (int fd : sockets_) shutdown(fd, SHUT_RDWR);
+}
+
 void FaultProxy::SetSigningKey(std::string keyBytes) {
   std::lock_guard lock(mu_);
   key_ = std::move(keyBytes);

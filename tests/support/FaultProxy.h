@@ -58,8 +58,9 @@ class FaultProxy {
   uint16_t Port() const { return port_; }
   // "http://127.0.0.1:PORT" followed by path.
   std::string Url(const std::string& path) const;
-  // Connections opened from now on go to this port (a service started again).
-  void SetTarget(uint16_t targetPort) { target_ = targetPort; }
+  // Connections opened from now on go to this port (a service started
+  // again); the open ones are closed, as the old service's end closed them.
+  void SetTarget(uint16_t targetPort);
   // The service's signing key: the faults that sign a reply again need it.
   void SetSigningKey(std::string keyBytes);
 
