@@ -179,6 +179,11 @@ class SharedAnswer : public TdgRespXml {
 TdgAnswer ReadAnswer(const IdgMsgXml& outer, int32_t tag, size_t maxInflated) {
   TdgAnswer a;
   a.tag = tag;
+  // A reply the service's key did not sign is as good as none: its outer
+  // errcode is not reported either, or a forged refusal of a purchase or
+  // chase that the service took would read as "not taken" and invite a
+  // second one.
+  if (!outer.SignatureMatches()) return a;
   a.outerErrCode = outer.GetErrCode();
   auto answer = std::make_shared<SharedAnswer>();
   try {

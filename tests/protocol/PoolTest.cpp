@@ -121,6 +121,38 @@ TEST_F(PoolTest, AsyncAnswerReachesHandlerOnUiThreadWithTag) {
   ASSERT_TRUE(ui.RunUntil([&] { return pool.Manager().TakenCount() == 0; }));
 }
 
+// What the handler hears of an outer reply: only the service's own signature
+// makes its errcode count.
+TEST_F(PoolTest, OuterErrcodeCountsOnlyWhenTheServiceSignedIt) {
+  const std::string answer = BuildAnswerText("0000", "");
+  const SigningKey other("another-key-of-23-bytes");
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool success;
+    std::string outerErr;
+  };
+  const Case cases[] = {
+      {"signed answer", BuildSignedReply(answer, TestKey()), true, "0000"},
+      {"signed refusal of the message", BuildSignedReply(answer, TestKey(), "1001"), false,
+       "1001"},
+      // A forged refusal of a purchase the service took would invite a second one.
+      {"refusal signed with another key", BuildSignedReply(answer, other, "1001"), false, ""},
+      {"answer signed with another key", BuildSignedReply(answer, other), false, ""},
+  };
+  TdgPooler pool(Settings());
+  for (const Case& c : cases) {
+    results.clear();
+    svc.SetReply([reply = c.reply](const SeenRequest&, httplib::Response& res) {
+      res.set_content(reply, "text/xml");
+    });
+    pool.PostAsync(BuildRequestText("8101", "<trade/>"), 1, Collect());
+    ASSERT_TRUE(ui.RunUntil([&] { return results.size() == 1; })) << c.what;
+    EXPECT_EQ(results[0].success, c.success) << c.what;
+    EXPECT_EQ(results[0].outerErr, c.outerErr) << c.what;
+  }
+}
+
 TEST_F(PoolTest, TransportFailureAndDamagedAnswerStillReachTheHandler) {
   PoolSettings s = Settings();
   s.timeouts.read = 300ms;

@@ -19,6 +19,7 @@
 #include "ServiceDb.h"
 #include "ServiceQueries.h"
 #include "engine/LotteryTable.h"
+#include "engine/TLotBuyBase.h"
 #include "platform/MessageBox.h"
 #include "protocol/Answers.h"
 #include "protocol/Commands.h"
@@ -237,6 +238,67 @@ class ServiceFaultsTest : public QObject {
     QVERIFY(!dlg.isVisible());
   }
 
+  void chaseUnderFault_data() {
+    AddFaultColumns();
+    for (const FaultRow& f : kFaults)
+      QTest::newRow(f.name) << int(f.fault) << int(f.deadline.count()) << f.waits;
+    // An outer refusal nobody can vouch for says nothing about the chase.
+    QTest::newRow("refusal signed with another key")
+        << int(FaultProxy::Fault::ForgedRefusal) << int(kShortDeadline.count()) << false;
+  }
+  // The service took the chase and froze its amount; the chase dialog cannot
+  // know it and must not invite a second one.
+  void chaseUnderFault() {
+    QFETCH(int, fault);
+    QFETCH(int, deadlineMs);
+    QFETCH(bool, waits);
+    QVERIFY(s_.Connect(std::chrono::milliseconds(deadlineMs)));
+    ChaseSource source(s_.dm.get());
+    source.password = s_.svc.password;
+    protocol::TLotBuyInfo buy;
+    buy.lottery = kLotSsq;
+    buy.betText = "01 02 03 04 05 06+07";
+    buy.betCount = 1;
+    buy.multiple = 1;
+    buy.totalMoney = 2;
+    buy.prizeCap = TLotBuyBase::MaxPrizeOfBets(kLotSsq, buy.betText);
+    const int64_t before = DemoBalance(s_.channel.get(), s_.svc.password);
+    source.balance = before;
+    const int chases = Chases();
+
+    purchase::TfrmTraceConfirm dlg(&source, buy, false);
+    dlg.show();
+    dlg.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.Busy(), 20000);
+    dlg.findChild<QSpinBox*>("edtTraceCount")->setValue(3);
+    dlg.edtTraceCountExit();
+    dlg.btnDoubleMultiClick();  // 1, 2, 4: 14 yuan
+
+    RepaintWatch watch(&dlg, [&dlg] { return dlg.Busy(); });
+    const int requests = s_.proxy->Requests();
+    // The start issue's check passes; the chase itself meets the fault.
+    s_.proxy->QueueFault(FaultProxy::Fault::Pass);
+    s_.proxy->QueueFault(FaultProxy::Fault(fault));
+    platform::TMessageBoxHook boxes;
+    boxes.QueueAnswer(platform::TMsgAnswer::Yes);
+    dlg.btnOKClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.Busy(), 60000);
+
+    const QString unknown = QString::fromUtf8(protocol::kUnknownOutcome);
+    QCOMPARE(boxes.LastText(), unknown);
+    QCOMPARE(dlg.findChild<QLabel*>("lblOutcome")->text(), unknown);
+    QVERIFY(!dlg.findChild<QPushButton*>("btnOK")->isEnabled());
+    QCOMPARE(dlg.ResultCode(), 0);
+    if (waits) {
+      QVERIFY2(watch.ticksWhileBusy >= 3, qPrintable(QString::number(watch.ticksWhileBusy)));
+      QVERIFY2(watch.paintsWhileBusy >= 2, qPrintable(QString::number(watch.paintsWhileBusy)));
+    }
+    QCOMPARE(s_.proxy->Requests() - requests, 2);
+    QCOMPARE(Chases() - chases, 1);
+    QCOMPARE(before - DemoBalance(s_.channel.get(), s_.svc.password), int64_t(14) * 10000);
+    dlg.findChild<QPushButton*>("btnCancel")->click();
+  }
+
   void queryUnderFault_data() {
     AddFaultColumns();
     for (const FaultRow& f : kFaults)
@@ -279,6 +341,15 @@ class ServiceFaultsTest : public QObject {
  private:
   int64_t Plans() {
     return PlanCount(s_.svc.dir.filePath("svc.db"), ServiceNoOf(kLotSsq));
+  }
+
+  // The demonstration user's chases of the lottery in the last month, as the
+  // service lists them (8215).
+  int Chases() {
+    const app::TCommandReply r = s_.dm->Exchange(
+        "8215", QString::fromStdString(protocol::commands::ChaseRecords(
+                    "demo", s_.svc.password.toStdString(), ServiceNoOf(kLotSsq), 30, 1)));
+    return int(protocol::ChaseRecords(r.Answer(), 0).size());
   }
 
   ProxiedService s_;

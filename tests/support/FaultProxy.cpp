@@ -328,6 +328,14 @@ bool FaultProxy::Answer(int client, int service, const Rule& rule, const std::st
       const Message m = SplitMessage(answer);
       return SendAll(client, WithBody(m.head, Resigned(m.body, PayloadOf(m.body), kOtherKey)));
     }
+    case Fault::ForgedRefusal: {
+      const Message m = SplitMessage(answer);
+      std::string body = m.body;
+      // The outer start tag comes first; its errcode is the first one.
+      const size_t code = body.find("errcode=\"");
+      if (code != std::string::npos) body.replace(code + 9, 4, "1001");
+      return SendAll(client, WithBody(m.head, Resigned(body, PayloadOf(body), kOtherKey)));
+    }
     case Fault::Huge:
       return SendHuge(client);
     case Fault::Trickle:

@@ -28,6 +28,9 @@ class FaultProxy {
     DamagedPayload,
     // The service answers; the same reply goes back signed with another key.
     OtherKey,
+    // The service answers; the client gets an outer reply saying the message
+    // was refused (errcode 1001), signed with another key.
+    ForgedRefusal,
     // The service answers; the client gets a reply of kHugeReplyBytes
     // instead, streamed a piece at a time until it stops reading.
     Huge,
