@@ -285,6 +285,9 @@ bool FaultProxy::SendHuge(int client) {
       const size_t n = size_t(std::min<uint64_t>(kHugeReplyBytes - sent, piece.size()));
       if (!SendAll(client, piece.substr(0, n))) break;
       sent += n;
+      // At most a megabyte every 2 ms, a fast network's pace: reading the
+      // reply takes the client a while, as it would from a real service.
+      if (sent % (uint64_t{1} << 20) < n && !Sleep(2)) break;
     }
   }
   hugeSent_ = sent;

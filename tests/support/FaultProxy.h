@@ -32,7 +32,8 @@ class FaultProxy {
     // was refused (errcode 1001), signed with another key.
     ForgedRefusal,
     // The service answers; the client gets a reply of kHugeReplyBytes
-    // instead, streamed a piece at a time until it stops reading.
+    // instead, streamed a piece at a time (a megabyte every 2 ms at most)
+    // until it stops reading.
     Huge,
     // The service answers; the answer goes back one byte every delayMs
     // (1000 when 0) until it is done or the client gives up.
