@@ -57,10 +57,8 @@ using TdgResultEvent =
 // whoever wants to keep the document keeps the shared pointer.
 struct TdgAnswer {
   bool success = false;      // outer accepted and answer errcode "0000"
-  // "" when the post failed, no connection could be had, or the reply is not
-  // signed by the service's key
-  std::string outerErrCode;
-  std::string errCode;  // the answer's errcode
+  std::string outerErrCode;  // "" unless a reply signed by the service came
+  std::string errCode;       // the answer's errcode
   std::string errDesc;       // the answer's errdesc, the decoding error, or the busy text
   std::shared_ptr<const pugi::xml_document> doc;  // null when no answer was decoded
   int32_t tag = 0;

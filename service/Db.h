@@ -14,8 +14,7 @@ namespace betsvc {
 class DbError : public std::runtime_error {
  public:
   // code: SQLite's primary result code (SQLITE_READONLY, SQLITE_FULL …), 0 when none.
-  explicit DbError(const std::string& what, int code = 0)
-      : std::runtime_error(what), code_(code) {}
+  explicit DbError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
   int Code() const { return code_; }
 
  private:

@@ -134,8 +134,7 @@ TEST_F(PoolTest, OuterErrcodeCountsOnlyWhenTheServiceSignedIt) {
   };
   const Case cases[] = {
       {"signed answer", BuildSignedReply(answer, TestKey()), true, "0000"},
-      {"signed refusal of the message", BuildSignedReply(answer, TestKey(), "1001"), false,
-       "1001"},
+      {"signed refusal of the message", BuildSignedReply(answer, TestKey(), "1001"), false, "1001"},
       // A forged refusal of a purchase the service took would invite a second one.
       {"refusal signed with another key", BuildSignedReply(answer, other, "1001"), false, ""},
       {"answer signed with another key", BuildSignedReply(answer, other), false, ""},

@@ -158,11 +158,12 @@ class ServiceDownTest : public QObject {
     return p;
   }
 
-  // betsvc stopped cleanly; the connections the proxy keeps open to it are
-  // closed first, or it would wait for them to fall idle.
+  // betsvc ended before it is started with other words. Killed, not asked
+  // to stop: a loaded machine can keep a clean stop waiting for seconds, and
+  // every commit is already durable.
   void StopService() {
     s_.proxy->SetTarget(FaultProxy::PortOfUrl(s_.svc.baseUrl.toStdString()));
-    s_.svc.Stop();
+    s_.svc.Kill();
   }
 
   // betsvc started again on its database (a new port behind the same proxy).

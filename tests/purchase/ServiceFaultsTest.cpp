@@ -130,8 +130,8 @@ class ServiceFaultsTest : public QObject {
     QFETCH(int, fault);
     QFETCH(int, deadlineMs);
     QVERIFY(s_.Connect(std::chrono::milliseconds(deadlineMs)));
-    const QString body = QString::fromStdString(
-        protocol::commands::Balance("demo", s_.svc.password.toStdString()));
+    const QString body =
+        QString::fromStdString(protocol::commands::Balance("demo", s_.svc.password.toStdString()));
     const int requests = s_.proxy->Requests();
     const int huge = s_.proxy->HugeEnded();
     s_.proxy->QueueFault(FaultProxy::Fault(fault));
@@ -339,9 +339,7 @@ class ServiceFaultsTest : public QObject {
   }
 
  private:
-  int64_t Plans() {
-    return PlanCount(s_.svc.dir.filePath("svc.db"), ServiceNoOf(kLotSsq));
-  }
+  int64_t Plans() { return PlanCount(s_.svc.dir.filePath("svc.db"), ServiceNoOf(kLotSsq)); }
 
   // The demonstration user's chases of the lottery in the last month, as the
   // service lists them (8215).

@@ -53,8 +53,8 @@ class StorageFaultsTest : public ServiceFixture {
     return client_->Send("8101", Trade(kSsqText, OpenIssue(kSsq), zhushu, 1, zhushu * 2, bets));
   }
   Reply Chase() {
-    return client_->Send("8101", Trade(kSsqText, OpenIssue(kSsq), 1, 1, 4, "a",
-                                       "iszh=\"1\" beishuArray=\"1,1\""));
+    return client_->Send(
+        "8101", Trade(kSsqText, OpenIssue(kSsq), 1, 1, 4, "a", "iszh=\"1\" beishuArray=\"1,1\""));
   }
   // The orders and chases the customer sees listed (8214, 8215).
   std::string Orders() {

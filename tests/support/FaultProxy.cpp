@@ -324,8 +324,7 @@ bool FaultProxy::Answer(int client, int service, const Rule& rule, const std::st
     }
     case Fault::DamagedPayload: {
       const Message m = SplitMessage(answer);
-      return SendAll(client,
-                     WithBody(m.head, Resigned(m.body, Damaged(PayloadOf(m.body)), key)));
+      return SendAll(client, WithBody(m.head, Resigned(m.body, Damaged(PayloadOf(m.body)), key)));
     }
     case Fault::OtherKey: {
       const Message m = SplitMessage(answer);
