@@ -13,6 +13,7 @@
 #include "FaultProxy.h"
 #include "LocalService.h"
 #include "app/ProtocolChannel.h"
+#include "engine/LotteryTable.h"
 #include "engine/TLotBuyBase.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -74,12 +75,12 @@ class ChaseOutcomeTest : public QObject {
     ChaseSource source(dm_.get());
     source.password = svc_.password;
     protocol::TLotBuyInfo buy;
-    buy.lottery = 51;
+    buy.lottery = kLotSsq;
     buy.betText = "01 02 03 04 05 06+07";
     buy.betCount = 1;
     buy.multiple = 1;
     buy.totalMoney = 2;
-    buy.prizeCap = TLotBuyBase::MaxPrizeOfBets(51, buy.betText);
+    buy.prizeCap = TLotBuyBase::MaxPrizeOfBets(kLotSsq, buy.betText);
     const int64_t before = Balance();
     source.balance = before;
     const int chasesBefore = Chases();

@@ -77,7 +77,7 @@ class UnknownOutcomeTest : public QObject {
   void answerLostAfterTheServiceTookIt() {
     QFETCH(bool, quick);
     QFETCH(int, fault);
-    const int lottery = quick ? 23009 : 51;
+    const int lottery = quick ? kLotDlc : kLotSsq;
     FakeBuySource s;
     s.password = svc_.password;
     s.info.id = lottery;
