@@ -1115,7 +1115,8 @@ int64_t NineOfFourteenCount(std::string_view betText) {
   TPoolLine other = ReadPoolLine(play.code, otherText, kPoolResults, true,
                                  [&e](int64_t options) { e.Add(options); });
   if (!other.valid || other.positions != 14 || other.chosen < k) return 0;
-  if (BankerAlsoOther(bankerText, otherText)) return 0;
+  // With nine bankers the others join no line and may say anything.
+  if (k > 0 && BankerAlsoOther(bankerText, otherText)) return 0;
   return FitOrZero(MulSaturated(banker.product, e[k]));
 }
 

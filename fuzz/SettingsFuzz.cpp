@@ -90,7 +90,9 @@ void IniRoundTrip(std::string_view bytes) {
   for (const Value& v : before) {
     // Where a section or key is written twice the first one is read; only
     // the values of the changed key may differ.
-    if (changed && v.section == changed->section && v.key == changed->key) {
+    // Section and key names are matched without regard to case.
+    if (changed && v.section.compare(changed->section, Qt::CaseInsensitive) == 0 &&
+        v.key.compare(changed->key, Qt::CaseInsensitive) == 0) {
       if (again.ReadString(v.section, v.key, "\x01") != "changed")
         Fault("an overwritten key does not read back", v.section, v.key);
       continue;

@@ -45,6 +45,8 @@ const SplitCase kCases[] = {
     {kLotR9, "3,1,#,#,#,#,#,#,#,#,#,#,#,#$3,#,3,1,0,3,1,0,3,1,#,#,#,#", 0,
      "a banker match chosen again among the others"},
     {kLotR9, "31,1,0,3,1,0,3,1,0,#,#,#,#,#", 2, "nine chosen, one with two results"},
+    {kLotR9, "3,1,0,3,1,#,#,#,#,#,3,1,0,1$3,1,0,3,1,0,3,1,0,#,#,#,#,#", 1,
+     "nine bankers: the others join no line and may repeat a banker"},
     {kLotJc, "SPF|91214001=3/1,91214002=0|2*3", 5,
      "a combined pass splits level by level: the single of the second match once"},
     {kLotJc, "SPF|1=3/1,2=3/1,3=3/1,4=3/1|4*11", 72, "4*11 is its 4-, 3- and 2-match passes"},
