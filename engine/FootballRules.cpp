@@ -317,7 +317,8 @@ bool ReadMatches(std::string_view part, int kind, TCounts& counts, TIds& ids) {
       // "/" separates options and "$" ends the bankers: a match id holding
       // either would be cut apart into other matches when the bet is split
       // into single bets.
-      if (id.find_first_of("/$") != std::string_view::npos) return false;
+      for (char ch : id)
+        if (ch == '/' || ch == '$') return false;
       ids.push_back(IdOf(id));
       ++p;
       uint32_t seen = 0;
@@ -1022,6 +1023,7 @@ struct TPoolLine {
   int64_t positions = 0;  // a score or half/full match is two positions
   int64_t chosen = 0;     // positions (matches for the tabs) other than "#"
   int64_t product = 1;    // options of the chosen ones multiplied, saturated
+  uint64_t chosenAt = 0;  // bit p: position p (of the first 64) is chosen
 };
 
 // Reads a pool line in comma or compact form (the score and half/full tabs:
@@ -1036,8 +1038,10 @@ TPoolLine ReadPoolLine(std::string_view code, std::string_view numbers, std::str
   auto visit = [&](std::string_view position) {
     const int64_t options = PoolOptions(position, digits, pairs, allowEmpty);
     if (options < 0) return false;
+    const int64_t at = line.positions;
     line.positions += pairs ? 2 : 1;
     if (options > 0) {
+      if (at < 64) line.chosenAt |= uint64_t{1} << at;
       ++line.chosen;
       line.product = MulSaturated(line.product, options);
       chosen(options);
@@ -1079,17 +1083,6 @@ std::vector<std::string_view> PoolPositions(const rules_detail::TCommaText& comm
   return positions;
 }
 
-// Whether a match is chosen both among the bankers and among the others: a
-// nine of such a line would hold the match twice, an outcome that cannot be.
-bool BankerAlsoOther(std::string_view bankerText, std::string_view otherText) {
-  const rules_detail::TCommaText bankerComma(bankerText), otherComma(otherText);
-  const std::vector<std::string_view> bankers = PoolPositions(bankerComma);
-  const std::vector<std::string_view> others = PoolPositions(otherComma);
-  for (size_t p = 0; p < bankers.size() && p < others.size(); ++p)
-    if (!bankers[p].empty() && !others[p].empty()) return true;
-  return false;
-}
-
 }  // namespace
 
 int64_t NineOfFourteenCount(std::string_view betText) {
@@ -1115,8 +1108,10 @@ int64_t NineOfFourteenCount(std::string_view betText) {
   TPoolLine other = ReadPoolLine(play.code, otherText, kPoolResults, true,
                                  [&e](int64_t options) { e.Add(options); });
   if (!other.valid || other.positions != 14 || other.chosen < k) return 0;
-  // With nine bankers the others join no line and may say anything.
-  if (k > 0 && BankerAlsoOther(bankerText, otherText)) return 0;
+  // A match chosen both among the bankers and among the others would stand
+  // twice in a nine, an outcome that cannot be; with nine bankers the others
+  // join no line and may say anything.
+  if (k > 0 && (banker.chosenAt & other.chosenAt) != 0) return 0;
   return FitOrZero(MulSaturated(banker.product, e[k]));
 }
 

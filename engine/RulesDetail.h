@@ -83,11 +83,11 @@ bool ForEachItem(std::string_view text, char separator, Fn&& fn) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != separator) continue;
     engine_ops::Count(i + 1 - start);
-    if (!visit(text.substr(start, i - start))) return false;
+    if (!visit(std::string_view(text.data() + start, i - start))) return false;
     start = i + 1;
   }
   engine_ops::Count(text.size() - start + 1);
-  return visit(text.substr(start));
+  return visit(std::string_view(text.data() + start, text.size() - start));
 }
 
 // The characters a digit position is written with (a digit, or one of the

@@ -31,8 +31,10 @@ class TStrFunc {
     size_t begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
-    engine_ops::Count(begin + (text.size() - end) + 1);
-    return text.substr(begin, end - begin);
+    // No step counted: the blanks passed over belong to a text the loop that
+    // cut it out has counted, and the count paths trim every item.
+    // Built directly: begin and end lie inside the text, no bounds check.
+    return std::string_view(text.data() + begin, end - begin);
   }
   static int64_t CountChar(std::string_view text, char ch) {
     int64_t count = 0;
