@@ -1,8 +1,9 @@
 // The split of a bet text into single bets against its count, through the
 // one split dispatch: the single lines, each counted again, add up to the
 // text's count, and no line is a line that is no bet. Texts the split could
-// not read as the count does are no bets. Each row is an input the bet-text
-// fuzz target found (its byte form is kept in fuzz/corpus/fuzz_bettext/).
+// not read as the count does are no bets. The rows are inputs the bet-text
+// fuzz target found (their byte forms are kept in fuzz/corpus/fuzz_bettext/)
+// and, next to some, the sound text of the same play.
 #include <gtest/gtest.h>
 
 #include <string>
