@@ -36,8 +36,11 @@ TLineSource::TLineSource(const std::string& fileName, const TImportControl& cont
   fileSize_ = std::filesystem::file_size(fileName, ec);
   if (ec) fileSize_ = 0;
   file_ = std::fopen(fileName.c_str(), "rb");
-  // The buffer starts at one chunk and grows only for lines that need it.
-  if (file_) buf_.resize(kChunk);
+  // The buffer starts at one chunk, or at the file's size when that is less
+  // (a bet file of a few lines needs no megabyte cleared for every read), and
+  // grows only for lines that need it.
+  const std::uint64_t start = std::clamp<std::uint64_t>(fileSize_ + 1, 4096, kChunk);
+  if (file_) buf_.resize(static_cast<std::size_t>(start));
 }
 
 TLineSource::~TLineSource() {

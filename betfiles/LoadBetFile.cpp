@@ -128,6 +128,9 @@ class TChecker : public TPartSink {
     }
     line_.assign(WithoutLabel(line_));
     if (line_.empty() || !Rewrite()) return;
+    // ";" joins the bets of the result and of the purchase: a line holding
+    // one would be read back as other bets than the one counted here.
+    if (line_.find(';') != std::string::npos) return;
     if (TLotBuyBase::CountBets(line_, info_) <= 0) return;
     std::string& out = parts_[(multiple ? 0 : 2) + part];
     if (!out.empty()) out += ';';

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/OpCounter.h"
+
 // The most single-bet lines any split operation writes unless its caller
 // passes another limit; a larger split is refused before anything is built.
 inline constexpr int64_t kDefaultSplitLimit = 1'000'000;
@@ -50,6 +52,7 @@ inline bool NextSubset(std::vector<size_t>& index, size_t n) {
   // The rightmost position that can still move up.
   size_t i = k;
   while (i > 0 && index[i - 1] == n - k + (i - 1)) --i;
+  engine_ops::Count(k - i + 1);
   if (i == 0) return false;
   ++index[i - 1];
   for (size_t j = i; j < k; ++j) index[j] = index[j - 1] + 1;
@@ -63,6 +66,7 @@ inline bool NextSubset(std::vector<size_t>& index, size_t n) {
 template <typename SizeOf>
 bool NextChoice(std::vector<size_t>& choice, SizeOf&& sizeOf) {
   for (size_t i = choice.size(); i-- > 0;) {
+    engine_ops::Count();
     if (++choice[i] < static_cast<size_t>(sizeOf(i))) return true;
     choice[i] = 0;
   }

@@ -66,6 +66,7 @@ int64_t SumPlayCount(std::string_view sums, int table, int32_t lotteryType) {
 int64_t DistinctDigits(std::string_view numbers) {
   numbers = TStrFunc::Trim(numbers);
   bool seen[10] = {};
+  engine_ops::Count(numbers.size());
   for (char ch : numbers) {
     if (!IsDigit(ch) || seen[ch - '0']) return -1;
     seen[ch - '0'] = true;
@@ -78,6 +79,7 @@ int64_t DistinctDigits(std::string_view numbers) {
 // position. Any other text is not a bet.
 int64_t BigSmallCount(std::string_view numbers) {
   numbers = TStrFunc::Trim(numbers);
+  engine_ops::Count(numbers.size());
   for (char ch : numbers) {
     if (ch != '1' && ch != '2' && ch != '4' && ch != '5') return 0;
   }
@@ -199,6 +201,7 @@ bool TP3LotFunc::GroupSingles(std::string_view betText, int groupType, std::stri
   if (!ExpandCompact(ToCompactForm(play.numbers), singles, limit, error)) return false;
   std::unordered_set<std::string> kept;
   for (const std::string& single : singles) {
+    engine_ops::Count(single.size() * single.size());
     std::string key = single;
     std::sort(key.begin(), key.end());
     if (key.empty() || key.front() == key.back()) continue;
@@ -299,6 +302,7 @@ void FanOut(std::string single, int played, bool skipFour, bool commaForm,
     lines.push_back(std::string(1, static_cast<char>('0' + level)) + "D|" + text);
   };
   write(played);
+  engine_ops::Count(static_cast<uint64_t>(played) * single.size());
   for (int level = played - 1; level >= 1; --level) {
     auto it = std::find_if(single.begin(), single.end(), [](char ch) { return !IsUnplayed(ch); });
     if (it != single.end()) *it = '-';
@@ -310,23 +314,21 @@ bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, b
                     TSplitLimit limit, std::string* error, bool jiangxi) {
   TPlayParts play = TLotFuncBase::SplitPlay(betText);
   const std::string& code = play.playCode;
-  if (code == "DD" || code == "Z2" || code == "F2") {
+  // Plays whose count is not by position stay one line: 13001 also has the
+  // group plays of three (Z3, F3, F6, F9).
+  const bool whole = code == "DD" || code == "Z2" || code == "F2" ||
+                     (jiangxi && (code == "Z3" || code == "F3" || code == "F6" || code == "F9"));
+  if (whole) {
     if (!WithinSplitLimit(1, static_cast<int64_t>(betText.size()) + 1, limit, error)) return false;
     lines.emplace_back(betText);
     return true;
   }
-  if (code == "S2" || code == "H2") {
-    std::vector<std::string_view> sums = TStrFunc::Split(play.numbers, ',');
-    const int64_t count = static_cast<int64_t>(sums.size());
-    // Each sum behind the code and "|", with a line break.
-    int64_t bytes = MulSaturated(count, static_cast<int64_t>(code.size()) + 2) +
-                    static_cast<int64_t>(play.numbers.size()) - (count - 1);
-    if (!WithinSplitLimit(count, bytes, limit, error)) return false;
-    for (std::string_view sum : sums) lines.push_back(code + "|" + std::string(sum));
-    return true;
-  }
+  if (code == "S2" || code == "H2" || (jiangxi && code == "H3"))
+    return rules_detail::SumLines(code + "|", play.numbers, lines, limit, error);
   char c0 = code.empty() ? '\0' : code[0];
-  bool known = c0 == '1' || c0 == '2' || c0 == '3' || c0 == '5' || (jiangxi && c0 == '4');
+  // 13001 also plays four positions and any n positions (Rn).
+  bool known = c0 == '1' || c0 == '2' || c0 == '3' || c0 == '5' ||
+               (jiangxi && (c0 == '4' || c0 == 'R'));
   if (!known) return true;
   // A text that is not a bet (wrong positions, unplayed in the wrong places)
   // yields no lines rather than lines nobody can buy.
@@ -346,6 +348,7 @@ bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, b
   if (!TSzcLotFunc::ExpandCompact(compact, singles, limit, error)) return false;
   lines.reserve(lines.size() + static_cast<size_t>(wanted));
   for (std::string& single : singles) {
+    engine_ops::Count(single.size());
     if (multi) {
       FanOut(std::move(single), played, !jiangxi, commaForm, lines);
     } else {
@@ -405,7 +408,8 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
     if (dashes != 5 - played) return 0;
     return Times(scan.product, c1 == 'F' ? played : 1);
   }
-  if (c1 >= '1' && c1 <= '5') {
+  // 任选 n: any n positions played ("R2|-,1,-,2,-"); no other code reads so.
+  if (c0 == 'R' && code.size() == 2 && c1 >= '1' && c1 <= '5') {
     if (dashes != 5 - (c1 - '0')) return 0;
     return scan.product;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -83,6 +84,7 @@ class SymmetricSums {
   void Add(T c) {
     ++seen_;
     const int64_t lo = total_ < 0 ? 1 : std::max<int64_t>(1, lowest_ - (total_ - seen_));
+    engine_ops::Count(static_cast<uint64_t>(std::max<int64_t>(std::min(seen_, k_) - lo + 1, 0)));
     for (int64_t j = std::min(seen_, k_); j >= lo; --j) e_[j] = Plus(e_[j], Times(e_[j - 1], c));
   }
   T operator[](int64_t j) const { return e_[j]; }
@@ -299,6 +301,7 @@ bool ReadMatches(std::string_view part, int kind, TCounts& counts, TIds& ids) {
   }
   const char* p = part.data();
   const char* const end = p + part.size();
+  engine_ops::Count(part.size());
   auto text = [](const char* from, const char* to) {
     return TStrFunc::Trim(std::string_view(from, static_cast<size_t>(to - from)));
   };
@@ -310,7 +313,13 @@ bool ReadMatches(std::string_view part, int kind, TCounts& counts, TIds& ids) {
       if (!text(start, p).empty()) return false;
       counts.push_back(0);
     } else {
-      ids.push_back(IdOf(text(start, p)));
+      const std::string_view id = text(start, p);
+      // "/" separates options and "$" ends the bankers: a match id holding
+      // either would be cut apart into other matches when the bet is split
+      // into single bets.
+      for (char ch : id)
+        if (ch == '/' || ch == '$') return false;
+      ids.push_back(IdOf(id));
       ++p;
       uint32_t seen = 0;
       int64_t count = 0;
@@ -342,11 +351,13 @@ bool DistinctIds(TIds& ids) {
   const size_t n = ids.size();
   const TMatchId* id = ids.begin();
   if (n <= 16) {
+    engine_ops::Count(n * n);
     for (size_t i = 1; i < n; ++i)
       for (size_t j = 0; j < i; ++j)
         if (id[i] == id[j]) return false;
     return true;
   }
+  engine_ops::Count(n * static_cast<size_t>(std::bit_width(n)));
   std::sort(ids.begin(), ids.end());
   return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
@@ -391,11 +402,28 @@ void ParsePassView(std::string_view pass, int& m, int& n) {
   m = okA && okB ? a : 0;
 }
 
+// The lowest level of sub-passes a combined pass m*n adds down to (a 4*11 is
+// its 4-, 3- and 2-match passes); m for a plain pass and for any m*n not
+// known as a combination.
+int CombinedLowest(int m, int n) {
+  struct Combined {
+    int m, n, lowest;
+  };
+  static constexpr Combined kCombined[] = {
+      {2, 3, 1},  {3, 4, 2},  {3, 7, 1}, {4, 5, 3},  {4, 11, 2}, {4, 15, 1}, {5, 6, 4}, {5, 16, 3},
+      {5, 26, 2}, {5, 31, 1}, {6, 7, 5}, {6, 22, 4}, {6, 42, 3}, {6, 57, 2}, {6, 63, 1}};
+  if (n > 1)
+    for (const Combined& k : kCombined)
+      if (k.m == m && k.n == n) return k.lowest;
+  return m;
+}
+
 // Bets of an m*n pass over matches with the given option counts.
 int64_t PassCount(const TCounts& counts, int m, int n) {
   if (m <= 0 || n <= 0) return 0;
   const int64_t N = static_cast<int64_t>(counts.size());
   if (N < m) return 0;
+  engine_ops::Count(static_cast<uint64_t>(N));
   // A one-match pass ("单关", and "1*n" whatever n) is every option.
   if (m == 1) {
     int64_t sum = 0;
@@ -409,16 +437,7 @@ int64_t PassCount(const TCounts& counts, int m, int n) {
     return FitOrZero(product);
   }
   // Combined passes: the lowest level of sub-passes each adds down to.
-  struct Combined {
-    int m, n, lowest;
-  };
-  static constexpr Combined kCombined[] = {
-      {2, 3, 1},  {3, 4, 2},  {3, 7, 1}, {4, 5, 3},  {4, 11, 2}, {4, 15, 1}, {5, 6, 4}, {5, 16, 3},
-      {5, 26, 2}, {5, 31, 1}, {6, 7, 5}, {6, 22, 4}, {6, 42, 3}, {6, 57, 2}, {6, 63, 1}};
-  int lowest = m;
-  if (n > 1)
-    for (const Combined& k : kCombined)
-      if (k.m == m && k.n == n) lowest = k.lowest;
+  const int lowest = CombinedLowest(m, n);
   // Sums of more than five matches were formed by walking every subset,
   // which stops beyond 25 matches; the count keeps that bound.
   if (lowest > 5 && N > 25) return 0;
@@ -460,6 +479,7 @@ bool ReadSelections(std::string_view play, std::string_view selections, TOddsSel
 TSplitSize AlternativesSize(std::string_view text, std::string_view separators) {
   TSplitSize size = FixedBytes(0);
   size_t start = 0;
+  engine_ops::Count((text.size() + 1) * separators.size());
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && separators.find(text[i]) == std::string_view::npos) continue;
     const std::string_view piece = text.substr(start, i - start);
@@ -507,9 +527,20 @@ bool ParseForPasses(std::string_view betText, OddsBet& bet) {
   if (bet.hasBankers && bet.n != 1) return false;
   const int64_t b = static_cast<int64_t>(bet.bankers.size());
   if (b >= bet.m) return false;
-  for (std::string_view item : TStrFunc::Split(other, ','))
-    bet.others.push_back(TStrFunc::Trim(item));
-  if (static_cast<int64_t>(bet.others.size()) + b < bet.m) return false;
+  int64_t written = 0;  // matches as the count reads them, empty ones included
+  for (std::string_view item : TStrFunc::Split(other, ',')) {
+    ++written;
+    item = TStrFunc::Trim(item);
+    // A match that chooses nothing adds no bet: every line holding it would
+    // be a line that is no bet.
+    if (SelectionCount(item) > 0) bet.others.push_back(item);
+  }
+  // Enough matches that choose something for the pass (for a combined one,
+  // for its lowest level).
+  if (static_cast<int64_t>(bet.others.size()) + b < CombinedLowest(bet.m, bet.n)) return false;
+  // A combined pass (not the one-match 1*n) covers exactly its own number of
+  // matches.
+  if (bet.m > 1 && bet.n > 1 && written + b != bet.m) return false;
   return true;
 }
 
@@ -518,6 +549,9 @@ bool ParseForPasses(std::string_view betText, OddsBet& bet) {
 template <typename Emit>
 void ForEachPassLine(const OddsBet& bet, Emit&& emit) {
   const size_t k = static_cast<size_t>(bet.m) - bet.bankers.size();
+  // Fewer matches than the pass takes: no line (a level of a combined pass
+  // above the matches that choose something).
+  if (k > bet.others.size()) return;
   std::string prefix;
   for (std::string_view b : bet.bankers) {
     prefix.append(b);
@@ -527,6 +561,7 @@ void ForEachPassLine(const OddsBet& bet, Emit&& emit) {
   FirstSubset(index, k);
   std::string line;
   do {
+    engine_ops::Count(k + 1);
     line = prefix;
     for (size_t i = 0; i < k; ++i) {
       if (i) line += ',';
@@ -559,8 +594,31 @@ TSplitSize PassLinesSize(const OddsBet& bet, int64_t cap, MatchSizeOf&& matchSiz
   return size * e[k];
 }
 
+// A combined pass as the plain passes it is made of, from its own number of
+// matches down to its lowest level: one bet of "l*1" (a one-match level is
+// "单关") over the same selections per level. A plain pass is itself.
+std::vector<OddsBet> PlainPasses(const OddsBet& bet) {
+  std::vector<OddsBet> plain;
+  if (bet.n == 1) {
+    plain.push_back(bet);
+    return plain;
+  }
+  for (int level = bet.m; level >= CombinedLowest(bet.m, bet.n); --level) {
+    OddsBet part = bet;
+    part.m = level;
+    part.n = 1;
+    part.parts.pass = level == 1 ? std::string("单关") : std::to_string(level) + "*1";
+    plain.push_back(std::move(part));
+  }
+  return plain;
+}
+
+// Lines and bytes of the single bets of a bet: of every plain pass it is made
+// of, each line one choice of one option per match of the pass.
 TSplitSize SingleLinesSize(const OddsBet& bet, int64_t cap) {
-  return PassLinesSize(bet, cap, MatchSize);
+  TSplitSize total;
+  for (const OddsBet& plain : PlainPasses(bet)) total = total + PassLinesSize(plain, cap, MatchSize);
+  return total;
 }
 
 // Writes play|selections|pass for every choice of one option per match; the
@@ -572,6 +630,7 @@ void ExpandSelections(const TOddsBetParts& parts, std::string_view sel,
   std::vector<std::string_view> separators;
   std::vector<std::vector<std::string_view>> groups;
   size_t start = 0;
+  engine_ops::Count(sel.size() + 1);
   for (size_t i = 0; i <= sel.size(); ++i) {
     if (i == sel.size() || sel[i] == '=' || sel[i] == ',' || sel[i] == '$') {
       groups.push_back(TStrFunc::Split(sel.substr(start, i - start), '/'));
@@ -582,6 +641,7 @@ void ExpandSelections(const TOddsBetParts& parts, std::string_view sel,
   std::vector<size_t> choice(groups.size(), 0);
   std::string line;
   do {
+    engine_ops::Count(groups.size() + 1);
     line.clear();
     line.append(parts.play);
     line += '|';
@@ -718,7 +778,13 @@ bool TOddZcFunc::SplitToSingles(std::string_view betText, std::vector<std::strin
   const TSplitSize size = SingleLinesSize(bet, limit.lines);
   if (!WithinSplitLimit(size.lines, size.bytes, limit, error)) return false;
   lines.reserve(lines.size() + static_cast<size_t>(size.lines));
-  ForEachPassLine(bet, [&](const std::string& sel) { ExpandSelections(bet.parts, sel, lines); });
+  // A combined pass shares its lower levels between the choices of options
+  // (the single "b=0" of "a=3/1,b=0|2*3" is one bet, not one per choice of
+  // a), so it is split level by level into plain passes first.
+  for (const OddsBet& plain : PlainPasses(bet)) {
+    ForEachPassLine(plain,
+                    [&](const std::string& sel) { ExpandSelections(plain.parts, sel, lines); });
+  }
   return true;
 }
 
@@ -931,6 +997,7 @@ namespace {
     return true;
   };
   if (!pairs) {
+    engine_ops::Count(position.size());
     for (char ch : position)
       if (!take(at(ch))) return -1;
     return static_cast<int64_t>(position.size());
@@ -956,6 +1023,7 @@ struct TPoolLine {
   int64_t positions = 0;  // a score or half/full match is two positions
   int64_t chosen = 0;     // positions (matches for the tabs) other than "#"
   int64_t product = 1;    // options of the chosen ones multiplied, saturated
+  uint64_t chosenAt = 0;  // bit p: position p (of the first 64) is chosen
 };
 
 // Reads a pool line in comma or compact form (the score and half/full tabs:
@@ -970,8 +1038,10 @@ TPoolLine ReadPoolLine(std::string_view code, std::string_view numbers, std::str
   auto visit = [&](std::string_view position) {
     const int64_t options = PoolOptions(position, digits, pairs, allowEmpty);
     if (options < 0) return false;
+    const int64_t at = line.positions;
     line.positions += pairs ? 2 : 1;
     if (options > 0) {
+      if (at < 64) line.chosenAt |= uint64_t{1} << at;
       ++line.chosen;
       line.product = MulSaturated(line.product, options);
       chosen(options);
@@ -1001,6 +1071,20 @@ int64_t PoolCount(std::string_view betText, int64_t positions) {
   return PoolCount(betText, positions, positions == 8 ? kPoolGoals : kPoolResults);
 }
 
+namespace {
+
+// The results of each position of a pool line in either form, "" for "#".
+std::vector<std::string_view> PoolPositions(const rules_detail::TCommaText& comma) {
+  std::vector<std::string_view> positions;
+  ForEachItem(comma.View(), ',', [&positions](std::string_view position) {
+    position = TStrFunc::Trim(position);
+    positions.push_back(position == "#" ? std::string_view() : position);
+  });
+  return positions;
+}
+
+}  // namespace
+
 int64_t NineOfFourteenCount(std::string_view betText) {
   TPlayView play = TLotFuncBase::SplitPlayView(betText);
   // The score and half/full tabs belong to other pools.
@@ -1024,7 +1108,67 @@ int64_t NineOfFourteenCount(std::string_view betText) {
   TPoolLine other = ReadPoolLine(play.code, otherText, kPoolResults, true,
                                  [&e](int64_t options) { e.Add(options); });
   if (!other.valid || other.positions != 14 || other.chosen < k) return 0;
+  // A match chosen both among the bankers and among the others would stand
+  // twice in a nine, an outcome that cannot be; with nine bankers the others
+  // join no line and may say anything.
+  if (k > 0 && (banker.chosenAt & other.chosenAt) != 0) return 0;
   return FitOrZero(MulSaturated(banker.product, e[k]));
+}
+
+bool NineOfFourteenSingles(std::string_view betText, std::vector<std::string>& lines,
+                           bool commaForm, TSplitLimit limit, std::string* error) {
+  const int64_t count = NineOfFourteenCount(betText);
+  if (count == 0) return true;
+  TPlayView play = TLotFuncBase::SplitPlayView(betText);
+  const std::string prefix =
+      play.code == TLotFuncBase::kDefaultPlay ? std::string() : std::string(play.code) + "|";
+  // Each line: the prefix, 14 results or "#" (with 13 commas) and a line break.
+  const int64_t lineBytes = static_cast<int64_t>(prefix.size()) + (commaForm ? 27 : 14) + 1;
+  if (!WithinSplitLimit(count, MulSaturated(count, lineBytes), limit, error)) return false;
+  const size_t dollar = play.numbers.find('$');
+  const std::string_view bankerText =
+      dollar == std::string_view::npos ? std::string_view() : play.numbers.substr(0, dollar);
+  const std::string_view otherText =
+      dollar == std::string_view::npos ? play.numbers : play.numbers.substr(dollar + 1);
+  const rules_detail::TCommaText bankerComma(TStrFunc::Trim(bankerText));
+  const rules_detail::TCommaText otherComma(TStrFunc::Trim(otherText));
+  std::vector<std::string_view> bankers = PoolPositions(bankerComma);
+  const std::vector<std::string_view> others = PoolPositions(otherComma);
+  bankers.resize(others.size());
+  std::vector<size_t> otherAt;
+  size_t bankerCount = 0;
+  for (size_t p = 0; p < others.size(); ++p) {
+    if (!bankers[p].empty()) ++bankerCount;
+    if (!others[p].empty()) otherAt.push_back(p);
+  }
+  // Every (9 - bankers)-subset of the other matches joins the bankers, then
+  // every choice of one result per chosen match.
+  std::vector<size_t> index;
+  FirstSubset(index, 9 - bankerCount);
+  std::vector<std::string_view> chosen(others.size());
+  do {
+    chosen = bankers;
+    for (size_t i : index) chosen[otherAt[i]] = others[otherAt[i]];
+    std::vector<size_t> at;  // the chosen positions, in order
+    for (size_t p = 0; p < chosen.size(); ++p)
+      if (!chosen[p].empty()) at.push_back(p);
+    std::vector<size_t> choice(at.size(), 0);
+    do {
+      std::string line = prefix;
+      engine_ops::Count(chosen.size());
+      size_t next = 0;
+      for (size_t p = 0; p < chosen.size(); ++p) {
+        if (p > 0 && commaForm) line += ',';
+        if (next < at.size() && at[next] == p) {
+          line += chosen[p][choice[next++]];
+        } else {
+          line += '#';
+        }
+      }
+      lines.push_back(std::move(line));
+    } while (NextChoice(choice, [&](size_t i) { return chosen[at[i]].size(); }));
+  } while (NextSubset(index, otherAt.size()));
+  return true;
 }
 
 int ChosenMatchCount(std::string_view betText) {

@@ -136,6 +136,12 @@ int64_t PoolCount(std::string_view betText, int64_t positions);
 // Nine-of-fourteen pool count (LotteryType 19), with or without bankers; every
 // position is "#" or distinct results.
 int64_t NineOfFourteenCount(std::string_view betText);
+// The single bets of a nine-of-fourteen line, one line of 14 positions per
+// choice of nine matches (the bankers in every one) and of one result per
+// chosen match, "#" elsewhere; comma form unless compact. Nothing for a text
+// that counts 0; false (nothing written, error set) beyond the limit.
+bool NineOfFourteenSingles(std::string_view betText, std::vector<std::string>& lines,
+                           bool commaForm, TSplitLimit limit = {}, std::string* error = nullptr);
 // Number of chosen matches of a nine-of-fourteen line: 14 - number of '#'.
 int ChosenMatchCount(std::string_view betText);
 // Typed pool input turned into comma form: "31 0,,3" -> "31,0,#,3".

@@ -101,15 +101,12 @@ int64_t PositionalCount(std::string_view numbers, int64_t k, int low, int high) 
   return DistinctTuples(masks, k);
 }
 
-// A single 前二/前三 bet written without commas: "01 02" or "01 02 03".
+// A single 前二/前三 bet written without commas: "01 02" or "01 02 03", its
+// numbers distinct (a draw never repeats a number, so "01 01" is no bet).
 bool IsSingleFront(std::string_view numbers, int64_t k, int low, int high) {
-  size_t length = static_cast<size_t>(k) * 3 - 1;
-  if ((k != 2 && k != 3) || numbers.size() != length) return false;
-  for (size_t i = 0; i < numbers.size(); i += 3) {
-    if (i + 2 < numbers.size() && numbers[i + 2] != ' ') return false;
-    if (ZoneSize(numbers.substr(i, 2), low, high) != 1) return false;
-  }
-  return true;
+  if (k != 2 && k != 3) return false;
+  if (numbers.size() != static_cast<size_t>(k) * 3 - 1) return false;
+  return ZoneSize(numbers, low, high) == k;
 }
 
 // The 11-of-5 count of 23009 and 21406; singleFront allows the comma-less
@@ -170,6 +167,7 @@ void PositionalLines(std::string_view code, const uint64_t* masks, int64_t k, in
   line += '|';
   const size_t base = line.size();
   auto walk = [&](auto&& self, int64_t position, uint64_t used) -> void {
+    engine_ops::Count(static_cast<uint64_t>(k) + 1);
     if (position == k) {
       lines.push_back(line);
       return;
@@ -226,6 +224,10 @@ TPickSplit PickSplitOf(std::string_view betText, int32_t lotteryType, int lotter
     }
     case TLotRules::kK2:
       split.picks = 1;
+      break;
+    case TLotRules::kSlt:
+      // A text without "+" is the 12-number play: 2 of the back numbers.
+      if (play.numbers.find('+') == std::string_view::npos) split.picks = 2;
       break;
     case TLotRules::kNyfc36:
       if (c0 == 'Y' && (digit == 2 || digit == 3)) split.picks = digit;

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
+
+#include "engine/Combination.h"
+#include "engine/OpCounter.h"
 
 namespace rules_detail {
 
@@ -78,16 +82,27 @@ bool ForEachItem(std::string_view text, char separator, Fn&& fn) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != separator) continue;
-    if (!visit(text.substr(start, i - start))) return false;
+    engine_ops::Count(i + 1 - start);
+    if (!visit(std::string_view(text.data() + start, i - start))) return false;
     start = i + 1;
   }
-  return visit(text.substr(start));
+  engine_ops::Count(text.size() - start + 1);
+  return visit(std::string_view(text.data() + start, text.size() - start));
+}
+
+// The characters a digit position is written with (a digit, or one of the
+// unplayed and unchosen marks); the comma form and the expansion of a compact
+// text pass over every other character alike, so a count and the singles of
+// its split read the same positions.
+inline bool IsPositionChar(char ch) {
+  return (ch >= '0' && ch <= '9') || ch == '-' || ch == 'X' || ch == '#' || ch == '*';
 }
 
 // The one compact-to-comma conversion (ToCommaForm): writes the comma form
 // of a text without "," into out, which holds at least twice its length, and
-// returns the length written.
-size_t CommaFormInto(std::string_view compact, char* out);
+// returns the length written. balanced (when given) tells whether every "("
+// was closed by a ")" before the next bracket.
+size_t CommaFormInto(std::string_view compact, char* out, bool* balanced = nullptr);
 
 // The comma form of digit-position numbers, built in a local buffer for
 // texts of ordinary length so the count paths do not allocate.
@@ -100,6 +115,7 @@ class TCommaText {
   std::string_view View() const { return {data_, size_}; }
   // Replaces every character of from by to.
   void Replace(std::string_view from, char to) {
+    engine_ops::Count(size_ * from.size());
     for (size_t i = 0; i < size_; ++i) {
       if (from.find(data_[i]) != std::string_view::npos) data_[i] = to;
     }
@@ -137,5 +153,11 @@ bool SplitZonesView(std::string_view text, char separator, std::string_view& fir
 // Parses "a,b,c" sums; false when an item is not a number. Values outside
 // 0 ... 255 are left out of the set.
 bool ParseSumSet(std::string_view sums, bool (&set)[256]);
+
+// The lines of a sum play's split: "code|s" once for every sum of the set, in
+// the order written (a sum written twice is one sum, as its count says).
+// False (nothing written, error set) beyond the limit.
+bool SumLines(std::string_view prefix, std::string_view sums, std::vector<std::string>& lines,
+              const TSplitLimit& limit, std::string* error);
 
 }  // namespace rules_detail

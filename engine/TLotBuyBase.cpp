@@ -57,11 +57,16 @@ int64_t CountByRules(TLotRules rules, std::string_view betText, const TLotInfoSe
     case TLotRules::kDigit:
       break;
   }
-  int64_t count = TSzcLotFunc::CountBets(betText, false);
-  if (count == 0 || info.picks <= 0) return count;
-  // A lottery of `picks` positions takes texts of exactly that many.
+  // Positions of digits whatever the PlayCode (the "/" options of the pools'
+  // score tabs mean nothing here); an unchosen "#" is no bet.
+  if (betText.find('#') != std::string_view::npos) return 0;
   std::string_view numbers = TLotFuncBase::SplitPlayView(betText).numbers;
-  return rules_detail::ScanPositions(numbers, {}).positions == info.picks ? count : 0;
+  const rules_detail::TPositionScan scan = rules_detail::ScanPositions(numbers, {});
+  // Every position a run of distinct digits: "99" or "x" would charge bets
+  // that do not exist (their singles repeat or are no numbers at all).
+  if (scan.product == 0 || !scan.digitsOnly) return 0;
+  // A lottery of `picks` positions takes texts of exactly that many.
+  return info.picks <= 0 || scan.positions == info.picks ? scan.product : 0;
 }
 
 }  // namespace
@@ -76,6 +81,7 @@ int64_t TLotBuyBase::CountBetList(std::string_view texts, const TLotInfoSet& inf
   const char* data = texts.data();
   const size_t size = texts.size();
   size_t start = 0;
+  engine_ops::Count(size + 1);
   // A plain byte loop: a search for any of three bytes costs more than the
   // counts of short texts.
   for (size_t i = 0; i <= size; ++i) {
@@ -98,6 +104,38 @@ int64_t TLotBuyBase::SplitPickSingles(std::string_view betText, const TLotInfoSe
   if (split.positional) return PositionalSingles(betText, info.id, lines, limit.lines, error);
   return TLtcLotFunc::SplitListToSingles({std::string(TStrFunc::Trim(betText))}, split.picks, lines,
                                          info.picks2, limit, error);
+}
+
+bool TLotBuyBase::SplitSingles(std::string_view betText, const TLotInfoSet& info,
+                               std::vector<std::string>& lines, bool compact, TSplitLimit limit,
+                               std::string* error) {
+  // A text that counts 0 is not a bet: it has no single bets to write.
+  if (CountBets(betText, info) == 0) return true;
+  if (info.kind == 1) return SplitPickSingles(betText, info, lines, limit, error) >= 0;
+  switch (RulesOf(info)) {
+    case TLotRules::kOdds:
+    case TLotRules::kNewDc:
+      return TOddZcFunc::SplitToSingles(betText, lines, !compact, limit, error);
+    case TLotRules::kSsc:
+      return TSscFunc::SplitToSingles(betText, lines, !compact, limit, error);
+    case TLotRules::kJxSsc:
+      return TJxSscFunc::SplitToSingles(betText, lines, !compact, limit, error);
+    case TLotRules::kThreeDigit:
+      return TP3LotFunc::SplitToSingles(betText, info.id, lines, !compact, limit, error);
+    case TLotRules::kNineOfFourteen:
+      return NineOfFourteenSingles(betText, lines, !compact, limit, error);
+    case TLotRules::kPool:
+      // Score and half/full lines list their options with "/".
+      if (HasLotFlag(info.id, kLotSlashOptions)) {
+        const std::string_view code = TLotFuncBase::SplitPlayView(betText).code;
+        if (TStrFunc::SameCode(code, "BF") || TStrFunc::SameCode(code, "BQ"))
+          return ExpandScorePools({std::string(betText)}, lines, !compact, limit, error);
+      }
+      break;
+    default:
+      break;
+  }
+  return TSzcLotFunc::SplitPositions(betText, lines, !compact, limit, error);
 }
 
 int64_t TLotBuyBase::CountCodes(std::string_view betText, const TLotInfoSet& info) {

@@ -65,6 +65,14 @@ class TLotBuyBase {
   static int64_t SplitPickSingles(std::string_view betText, const TLotInfoSet& info,
                                   std::vector<std::string>& lines, TSplitLimit limit,
                                   std::string* error = nullptr);
+  // The single bets of one BetText by the lottery's split operation, appended
+  // to lines: pick-number singles, odds passes and singles, the 3-digit and
+  // 5-digit plays, score and half/full pools, other digit texts by position
+  // (comma form unless compact). Nothing for a text that counts 0. False
+  // (nothing written, error set) when the lines would pass the limit.
+  static bool SplitSingles(std::string_view betText, const TLotInfoSet& info,
+                           std::vector<std::string>& lines, bool compact, TSplitLimit limit,
+                           std::string* error = nullptr);
   // Numbers the text holds (the code count of the entry window).
   static int64_t CountCodes(std::string_view betText, const TLotInfoSet& info);
 };

@@ -37,6 +37,7 @@ bool ParseZone(std::string_view zone, int low, int high, bool allowBankers, TZon
   if ((zone.size() + 1) % 3 != 0) return false;
   uint64_t seen[2] = {0, 0};
   for (size_t i = 0; i < zone.size(); i += 3) {
+    engine_ops::Count();
     char a = zone[i], b = zone[i + 1];
     if (!TStrFunc::IsDigit(a) || !TStrFunc::IsDigit(b)) return false;
     int value = (a - '0') * 10 + (b - '0');
@@ -68,20 +69,44 @@ bool ParseSumSet(std::string_view sums, bool (&set)[256]) {
   });
 }
 
-size_t CommaFormInto(std::string_view compact, char* out) {
+bool SumLines(std::string_view prefix, std::string_view sums, std::vector<std::string>& lines,
+              const TSplitLimit& limit, std::string* error) {
+  bool seen[256] = {};
+  std::vector<std::string> out;
+  int64_t bytes = 0;
+  const bool numbers = ForEachItem(sums, ',', [&](std::string_view item) {
+    int64_t value = 0;
+    if (!TStrFunc::ParseInt(item, value)) return false;
+    if (value < 0 || value > 255 || seen[value]) return true;
+    seen[value] = true;
+    out.push_back(std::string(prefix) + std::to_string(value));
+    bytes += static_cast<int64_t>(out.back().size()) + 1;
+    return true;
+  });
+  if (!numbers) return true;
+  if (!WithinSplitLimit(static_cast<int64_t>(out.size()), bytes, limit, error)) return false;
+  for (std::string& line : out) lines.push_back(std::move(line));
+  return true;
+}
+
+size_t CommaFormInto(std::string_view compact, char* out, bool* balanced) {
   size_t size = 0;
-  bool inGroup = false;
+  bool inGroup = false, paired = true;
+  engine_ops::Count(compact.size());
   for (char ch : compact) {
-    if (ch == '-' || TStrFunc::IsDigit(ch) || ch == 'X' || ch == '#' || ch == '*') {
+    if (rules_detail::IsPositionChar(ch)) {
       out[size++] = ch;
       if (!inGroup) out[size++] = ',';
     } else if (ch == '(') {
+      if (inGroup) paired = false;
       inGroup = true;
     } else if (ch == ')') {
+      if (!inGroup) paired = false;
       inGroup = false;
       out[size++] = ',';
     }
   }
+  if (balanced) *balanced = paired && !inGroup;
   // The last character goes, whatever it is: a text that ends in an open
   // group loses its last choice, as the client always converted it.
   return size > 1 ? size - 1 : size;
@@ -89,6 +114,7 @@ size_t CommaFormInto(std::string_view compact, char* out) {
 
 TCommaText::TCommaText(std::string_view numbers) {
   bool hasComma = numbers.find(',') != std::string_view::npos;
+  engine_ops::Count(numbers.size());
   // The comma form of a compact text is at most twice as long.
   size_t bound = hasComma ? numbers.size() : numbers.size() * 2;
   if (bound > sizeof local_) {
@@ -99,7 +125,11 @@ TCommaText::TCommaText(std::string_view numbers) {
     std::memcpy(data_, numbers.data(), numbers.size());
     size_ = numbers.size();
   } else {
-    size_ = CommaFormInto(numbers, data_);
+    // A group left open or brackets out of pairs say no positions a count
+    // could read the same way as the split's expansion: no positions at all.
+    bool balanced = true;
+    size_ = CommaFormInto(numbers, data_, &balanced);
+    if (!balanced) size_ = 0;
   }
 }
 
@@ -126,6 +156,7 @@ TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed)
   unsigned digits = 0;
   bool clean = true;
   char last = '\0';
+  // The characters are counted by the item walk below.
   auto add = [&](char ch) {
     ++size;
     last = ch;
@@ -177,15 +208,18 @@ bool SplitZonesView(std::string_view text, char separator, std::string_view& fir
 // ---------------------------------------------------------------- TStrFunc
 
 int64_t TStrFunc::CountDigits(std::string_view text) {
+  engine_ops::Count(text.size());
   return static_cast<int64_t>(std::count_if(text.begin(), text.end(), TStrFunc::IsDigit));
 }
 
 bool TStrFunc::IsDigits(std::string_view text) {
+  engine_ops::Count(text.size());
   return !text.empty() && std::all_of(text.begin(), text.end(), TStrFunc::IsDigit);
 }
 
 std::string TStrFunc::UpperAscii(std::string_view text) {
   std::string out(text);
+  engine_ops::Count(text.size());
   for (char& ch : out) ch = TStrFunc::Upper(ch);
   return out;
 }
@@ -199,6 +233,7 @@ bool TStrFunc::ParseInt(std::string_view text, int64_t& out) {
   }
   if (text.empty()) return false;
   int64_t value = 0;
+  engine_ops::Count(text.size());
   for (char ch : text) {
     if (!IsDigit(ch) || __builtin_mul_overflow(value, 10, &value) ||
         __builtin_add_overflow(value, ch - '0', &value))
@@ -218,6 +253,7 @@ std::vector<std::string_view> TStrFunc::Split(std::string_view text, char separa
 // ---------------------------------------------------------------- TLotFuncBase
 
 std::string TLotFuncBase::ToCommaForm(std::string_view text) {
+  engine_ops::Count(text.size());
   if (text.find(',') != std::string_view::npos) return std::string(text);
   std::string out(text.size() * 2, '\0');
   out.resize(rules_detail::CommaFormInto(text, out.data()));
@@ -225,6 +261,7 @@ std::string TLotFuncBase::ToCommaForm(std::string_view text) {
 }
 
 std::string TLotFuncBase::ToCompactForm(std::string_view text) {
+  engine_ops::Count(text.size());
   if (text.find(',') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
@@ -246,6 +283,7 @@ std::string TLotFuncBase::ToCompactForm(std::string_view text) {
 TPlayView TLotFuncBase::SplitPlayView(std::string_view betText, std::string_view defaultCode) {
   std::string_view text = TStrFunc::Trim(betText);
   size_t bar = text.find('|');
+  engine_ops::Count(bar == std::string_view::npos ? text.size() : bar);
   if (bar == std::string_view::npos) return {defaultCode, text};
   return {text.substr(0, bar), text.substr(bar + 1)};
 }
@@ -291,6 +329,7 @@ int TLotFuncBase::CheckZone(std::string_view zone, int minCount, int highest) {
   // A zone of n numbers is exactly 3n - 1 characters; anything else ends in a
   // broken number even when every character is in its place.
   if ((zone.size() + 1) % 3 != 0) return 1;
+  engine_ops::Count(zone.size());
   for (size_t i = 0; i < zone.size(); ++i) {
     bool separator = (i + 1) % 3 == 0;
     if (separator ? zone[i] != ' ' : !TStrFunc::IsDigit(zone[i])) return 1;
@@ -315,6 +354,7 @@ int TLotFuncBase::CheckBet(std::string_view numbers, int picks, int highest2, in
 std::string TLotFuncBase::SortNumbers(std::string_view zone) {
   bool present[81] = {};
   size_t i = 0;
+  engine_ops::Count(zone.size());
   while (i < zone.size()) {
     if (!TStrFunc::IsDigit(zone[i])) {
       ++i;
@@ -339,6 +379,7 @@ std::string TLotFuncBase::SortNumbers(std::string_view zone) {
 
 std::string TLotFuncBase::DigitsToNumbers(std::string_view text) {
   std::string digits;
+  engine_ops::Count(text.size());
   for (char ch : text) {
     if (TStrFunc::IsDigit(ch)) digits += ch;
   }
@@ -452,12 +493,24 @@ int64_t TSzcLotFunc::DigitCount(std::string_view betText) {
 namespace {
 
 // One piece of a compact digit text: literal characters, or the choices of a
-// group.
+// group. Both keep only what the comma form reads (position characters, and
+// the brackets of a group left open), so the singles of a text are the
+// positions its count multiplied: a stray byte would otherwise become a
+// position of its own in a single's comma form.
 struct TCompactPiece {
-  std::string_view literal;
-  std::string choices;  // non-space characters of a group
+  std::string literal;
+  std::string choices;  // the position characters of a group (IsPositionChar)
   bool group = false;
 };
+
+std::string LiteralPiece(std::string_view text) {
+  std::string literal;
+  literal.reserve(text.size());
+  for (char ch : text) {
+    if (rules_detail::IsPositionChar(ch) || ch == '(' || ch == ')') literal += ch;
+  }
+  return literal;
+}
 
 std::vector<TCompactPiece> ParseCompact(std::string_view compact) {
   std::vector<TCompactPiece> pieces;
@@ -465,15 +518,16 @@ std::vector<TCompactPiece> ParseCompact(std::string_view compact) {
   while (pos < compact.size()) {
     size_t open = compact.find('(', pos);
     size_t close = open == std::string_view::npos ? open : compact.find(')', open + 1);
+    engine_ops::Count((close == std::string_view::npos ? compact.size() : close + 1) - pos);
     if (open == std::string_view::npos || close == std::string_view::npos) {
-      pieces.push_back({compact.substr(pos), {}, false});
+      pieces.push_back({LiteralPiece(compact.substr(pos)), {}, false});
       break;
     }
-    if (open > pos) pieces.push_back({compact.substr(pos, open - pos), {}, false});
+    if (open > pos) pieces.push_back({LiteralPiece(compact.substr(pos, open - pos)), {}, false});
     TCompactPiece group;
     group.group = true;
     for (char ch : compact.substr(open + 1, close - open - 1)) {
-      if (ch != ' ') group.choices += ch;
+      if (rules_detail::IsPositionChar(ch)) group.choices += ch;
     }
     pieces.push_back(std::move(group));
     pos = close + 1;
@@ -519,6 +573,7 @@ bool TSzcLotFunc::ExpandCompact(std::string_view compact, std::vector<std::strin
   std::vector<size_t> wheel(pieces.size(), 0);
   singles.reserve(singles.size() + static_cast<size_t>(shape.count));
   do {
+    engine_ops::Count(pieces.size() + static_cast<uint64_t>(shape.length));
     std::string single;
     single.reserve(static_cast<size_t>(shape.length));
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -549,17 +604,17 @@ bool TSzcLotFunc::SplitToSingles(std::string_view betText, std::vector<std::stri
     lines.push_back(prefix + play.numbers);
     return true;
   }
-  if (!play.playCode.empty() && (play.playCode[0] == 'H' || play.playCode[0] == 'S')) {
-    std::vector<std::string_view> items = TStrFunc::Split(play.numbers, ',');
-    const int64_t count = static_cast<int64_t>(items.size());
-    // Every item with the prefix and a line break; the items' own bytes are
-    // the numbers without their commas.
-    int64_t bytes = AddSaturated(MulSaturated(count, prefixBytes + 1),
-                                 static_cast<int64_t>(play.numbers.size()) - (count - 1));
-    if (!WithinSplitLimit(count, bytes, limit, error)) return false;
-    for (std::string_view item : items) lines.push_back(prefix + std::string(item));
-    return true;
-  }
+  if (!play.playCode.empty() && (play.playCode[0] == 'H' || play.playCode[0] == 'S'))
+    return rules_detail::SumLines(prefix, play.numbers, lines, limit, error);
+  return SplitPositions(betText, lines, commaForm, limit, error);
+}
+
+bool TSzcLotFunc::SplitPositions(std::string_view betText, std::vector<std::string>& lines,
+                                 bool commaForm, TSplitLimit limit, std::string* error) {
+  if (CountBets(betText, true) == 0) return true;
+  TPlayParts play = SplitPlay(betText);
+  const std::string prefix = play.playCode + "|";
+  const int64_t prefixBytes = static_cast<int64_t>(prefix.size());
   std::string compact = ToCompactForm(play.numbers);
   bool plain = play.playCode == kDefaultPlay;
   // Every single has the same length; its comma form is at most one comma
@@ -574,6 +629,7 @@ bool TSzcLotFunc::SplitToSingles(std::string_view betText, std::vector<std::stri
   if (!ExpandCompact(compact, singles, limit, error)) return false;
   lines.reserve(lines.size() + singles.size());
   for (std::string& single : singles) {
+    engine_ops::Count(single.size());
     if (plain) {
       lines.push_back(std::move(single));
     } else {
@@ -610,16 +666,26 @@ std::vector<std::string> ZoneLabels(std::string_view zone) {
   std::vector<std::string> labels;
   int64_t count = TLotFuncBase::NumberCount(zone);
   labels.reserve(static_cast<size_t>(count));
+  engine_ops::Count(static_cast<uint64_t>(count));
   for (int64_t i = 1; i <= count; ++i) labels.push_back(TLotFuncBase::NumberAt(zone, i));
   return labels;
 }
 
+// Numbers written before the "$" of a zone: the bankers every line of the
+// zone's split holds. 0 when the zone has none.
+int64_t ZoneBankers(std::string_view zone) {
+  const size_t dollar = zone.find('$');
+  engine_ops::Count(dollar == std::string_view::npos ? zone.size() : dollar);
+  return dollar == std::string_view::npos ? 0 : static_cast<int64_t>(dollar + 1) / 3;
+}
+
 // Lines of one zone taken k at a time, in ascending lexicographic order of the
-// positions in the zone; the whole zone when it holds exactly k numbers.
-int64_t ZoneLineCount(int64_t size, int k, bool subsets) {
+// positions in the zone, each holding the zone's bankers; the whole zone when
+// it holds exactly k numbers.
+int64_t ZoneLineCount(int64_t size, int k, bool subsets, int64_t bankers) {
   if (!subsets) return size;
   if (size == k) return 1;
-  return BinomialSaturated(size, k);
+  return BinomialSaturated(size, k, bankers);
 }
 
 void ZoneLines(std::string_view zone, int k, bool subsets, std::vector<std::string>& out) {
@@ -629,21 +695,29 @@ void ZoneLines(std::string_view zone, int k, bool subsets, std::vector<std::stri
     out = std::move(labels);
     return;
   }
+  const int64_t bankers = ZoneBankers(zone);
   if (size == k) {
-    out.emplace_back(zone);
+    std::string line(zone);
+    std::replace(line.begin(), line.end(), '$', ' ');
+    out.push_back(std::move(line));
     return;
   }
-  if (k <= 0 || size < k) return;
+  if (k <= 0 || size < k || bankers > k) return;
+  // The bankers in front, then every (k - bankers)-subset of the others.
+  std::string front;
+  for (int64_t i = 0; i < bankers; ++i) front += labels[static_cast<size_t>(i)] + ' ';
+  const size_t others = static_cast<size_t>(size - bankers);
   std::vector<size_t> index;
-  FirstSubset(index, static_cast<size_t>(k));
+  FirstSubset(index, static_cast<size_t>(k - bankers));
   do {
-    std::string line;
+    std::string line = front;
+    engine_ops::Count(index.size() + 1);
     for (size_t i = 0; i < index.size(); ++i) {
       if (i > 0) line += ' ';
-      line += labels[index[i]];
+      line += labels[static_cast<size_t>(bankers) + index[i]];
     }
     out.emplace_back(TStrFunc::Trim(line));
-  } while (NextSubset(index, static_cast<size_t>(size)));
+  } while (NextSubset(index, others));
 }
 
 // Lines and bytes of the split of one text, its line break and the prefix
@@ -657,7 +731,7 @@ rules_detail::TSplitSize PickLineSize(std::string_view numbers, int picks, int p
   if (b == 0) return {};
   auto zone = [](std::string_view text, int64_t size, int k, bool subsets) {
     int64_t lineBytes = !subsets ? 2 : size == k ? static_cast<int64_t>(text.size()) : 3 * k - 1;
-    int64_t count = ZoneLineCount(size, k, subsets);
+    int64_t count = ZoneLineCount(size, k, subsets, subsets ? ZoneBankers(text) : 0);
     return TSplitSize{count, MulSaturated(count, lineBytes)};
   };
   TSplitSize size = zone(first, b, picks, true);
@@ -673,11 +747,13 @@ void PickLines(const std::string& first, const std::string& second, int picks, i
   std::vector<std::string> ones, twos;
   ZoneLines(first, picks, true, ones);
   if (second.empty()) {
+    engine_ops::Count(ones.size());
     for (std::string& line : ones) lines.push_back(std::string(prefix) + line);
     return;
   }
   ZoneLines(second, picks2, picks2 > 1, twos);
   for (const std::string& one : ones) {
+    engine_ops::Count(twos.size());
     for (const std::string& two : twos) {
       lines.push_back(std::string(prefix) + one + "+" + two);
     }

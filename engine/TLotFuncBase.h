@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Combination.h"
+#include "engine/OpCounter.h"
 
 // The engine's text helpers: every rules file, the bet-file readers and the
 // command-line tools use these, so that trimming, code comparison and number
@@ -30,10 +31,14 @@ class TStrFunc {
     size_t begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
+    // No step counted: the blanks passed over belong to a text the loop that
+    // cut it out has counted, and the count paths trim every item.
+    // Built directly: begin and end lie inside the text, no bounds check.
+    return std::string_view(text.data() + begin, end - begin);
   }
   static int64_t CountChar(std::string_view text, char ch) {
     int64_t count = 0;
+    engine_ops::Count(text.size());
     for (char c : text) count += c == ch;
     return count;
   }
@@ -144,6 +149,12 @@ class TSzcLotFunc : public TLotFuncBase {
   // Refuses (false, nothing written, error set) when the lines would pass the
   // limit's lines or bytes.
   static bool SplitToSingles(std::string_view betText, std::vector<std::string>& lines,
+                             bool commaForm, TSplitLimit limit = {}, std::string* error = nullptr);
+  // The expansion by position alone, whatever the PlayCode: one line per
+  // choice of one character in every position. For the lotteries whose count
+  // reads positions only (the general digit lotteries and the pools), where
+  // an "F", "H" or "S" code means nothing.
+  static bool SplitPositions(std::string_view betText, std::vector<std::string>& lines,
                              bool commaForm, TSplitLimit limit = {}, std::string* error = nullptr);
 
   // Expands a compact digit text into its single numbers, leftmost group

@@ -10,6 +10,7 @@
 #include "betfiles/LoadBetFile.h"
 #include "common/GbkCodec.h"
 #include "engine/LotInfoFile.h"
+#include "engine/LotteryTable.h"
 
 using betfiles::LoadBetFile;
 using betfiles::TImportControl;
@@ -126,6 +127,12 @@ const std::vector<LoadCase> kCases = {
      1,
      {"SPF|91214001=3/3,91214002=0|2*1", "SPF|91214001=3,91214002=0|2*1"},
      "SPF|91214001=3,91214002=0|2*1"},
+    {"a line holding \";\" is dropped: joined, it would read back as other bets",
+     kLot3D,
+     "",
+     1,
+     {"1|1,2,3", ";1|4,5,6", "x;1|4,5,6"},
+     "1|1,2,3"},
 };
 
 class Load : public testing::TestWithParam<LoadCase> {};

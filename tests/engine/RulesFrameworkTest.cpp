@@ -352,8 +352,22 @@ TEST(PickNumberSplitTest, RefusesBeyondTheLimit) {
 
 namespace {
 
+// Whether every "(" of a compact text is closed before the next bracket.
+bool BracketsPaired(const std::string& text) {
+  bool open = false;
+  for (char ch : text) {
+    if (ch == '(' || ch == ')') {
+      if (open == (ch == '(')) return false;
+      open = ch == '(';
+    }
+  }
+  return !open;
+}
+
 // The count reads compact text without converting it; it must agree with the
-// product over the positions of the converted text, whatever the characters.
+// product over the positions of the converted text, whatever the characters;
+// brackets out of pairs are no positions at all (the split could not expand
+// them the way the conversion reads them).
 TEST(DigitPositionCountTest, CompactReadingAgreesWithTheCommaForm) {
   std::mt19937 random(7);
   const std::string alphabet = "0123456789-X#*() a)(";
@@ -366,6 +380,7 @@ TEST(DigitPositionCountTest, CompactReadingAgreesWithTheCommaForm) {
     for (std::string_view position : TStrFunc::Split(comma, ',')) {
       expected *= static_cast<int64_t>(TStrFunc::Trim(position).size());
     }
+    if (!BracketsPaired(text)) expected = 0;
     EXPECT_EQ(TSzcLotFunc::PositionCount(text), expected)
         << "[" << text << "] -> [" << comma << "]";
     // the 3-star rule also reads the unplayed positions and refuses any

@@ -173,11 +173,6 @@ std::vector<std::string> BetLines(std::string_view text) {
   return lines;
 }
 
-bool IsScoreLine(std::string_view line) {
-  const std::string code = TLotFuncBase::SplitPlay(line).playCode;
-  return code == "BF" || code == "BQ";
-}
-
 // The lottery's split operation over every line of the text; false with the
 // error set when the lines would exceed the limit.
 bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
@@ -186,40 +181,10 @@ bool SplitBet(const TLotInfoSet& info, const std::string& text, bool compact,
   const std::vector<std::string> source = BetLines(text);
   int64_t bytes = 0;  // written so far, each line with its line break
   for (const std::string& line : source) {
-    // A text that counts 0 is not a bet: it has no single bets to write.
-    if (TLotBuyBase::CountBets(line, info) == 0) continue;
     // The bounds hold for the whole text: each line gets what is left.
     const size_t before = lines.size();
     const TSplitLimit left(limit.lines - static_cast<int64_t>(before), limit.bytes - bytes);
-    bool ok;
-    if (info.kind == 1) {
-      ok = TLotBuyBase::SplitPickSingles(line, info, lines, left, &error) >= 0;
-    } else {
-      switch (RulesOf(info)) {
-        case TLotRules::kOdds:
-        case TLotRules::kNewDc:
-          ok = TOddZcFunc::SplitToSingles(line, lines, !compact, left, &error);
-          break;
-        case TLotRules::kSsc:
-          ok = TSscFunc::SplitToSingles(line, lines, !compact, left, &error);
-          break;
-        case TLotRules::kJxSsc:
-          ok = TJxSscFunc::SplitToSingles(line, lines, !compact, left, &error);
-          break;
-        case TLotRules::kThreeDigit:
-          ok = TP3LotFunc::SplitToSingles(line, info.id, lines, !compact, left, &error);
-          break;
-        case TLotRules::kPool:
-          // Score and half/full lines list their options with "/".
-          if (HasLotFlag(info.id, kLotSlashOptions) && IsScoreLine(line)) {
-            ok = ExpandScorePools({line}, lines, !compact, left, &error);
-            break;
-          }
-          [[fallthrough]];
-        default:
-          ok = TSzcLotFunc::SplitToSingles(line, lines, !compact, left, &error);
-      }
-    }
+    const bool ok = TLotBuyBase::SplitSingles(line, info, lines, compact, left, &error);
     if (!ok) {
       // The limit is on the whole text: say so with the total asked for.
       if (source.size() > 1)
