@@ -227,12 +227,14 @@ int64_t RealMillis() {
 }  // namespace
 
 void Service::SetClock(int64_t startMs, double speed) {
+  std::lock_guard lock(clockMutex_);
   clockRealBaseMs_ = RealMillis();
   clockStartMs_ = startMs;
   clockSpeed_ = speed;
 }
 
 int64_t Service::NowMillis() const {
+  std::lock_guard lock(clockMutex_);
   const int64_t passed = RealMillis() - clockRealBaseMs_;
   const int64_t scaled =
       clockSpeed_ == 1.0 ? passed : static_cast<int64_t>(std::llround(clockSpeed_ * passed));

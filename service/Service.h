@@ -70,7 +70,8 @@ class Service {
   int64_t NowMillis() const;
   void SetClockOffset(int64_t seconds) { offset_ = seconds; }
   // The test clock: from now on the service time is startMs + speed x the
-  // real time passed since this call (plus the offset). Call before serving.
+  // real time passed since this call (plus the offset). Safe while serving:
+  // tests move the clock of a running service.
   void SetClock(int64_t startMs, double speed);
   Db& Conn();
   const Settings& settings() const { return settings_; }
@@ -124,7 +125,9 @@ class Service {
   // lock, whose back-off sleeps make the slowest purchase wait for seconds.
   std::mutex writeMutex_;
   std::atomic<int64_t> offset_{0};
-  // The test clock; the defaults give the real time.
+  // The test clock; the defaults give the real time. Request threads and the
+  // chase ticker read the three together while a test may set them.
+  mutable std::mutex clockMutex_;
   int64_t clockRealBaseMs_ = 0;
   int64_t clockStartMs_ = 0;
   double clockSpeed_ = 1.0;

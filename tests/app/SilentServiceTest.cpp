@@ -88,6 +88,10 @@ class SilentServiceTest : public QObject {
     silent_.Stop();
     QVERIFY(WaitForBackgroundWork(20000));
     SetChannel(nullptr);
+    // The channel shares the pool's cookie store: it goes first, as in the
+    // program, or the store is freed while a client still uses it.
+    noting_.reset();
+    channel_.reset();
     protocol::FreePooler();
   }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "FakeService.h"
+#include "../support/TimeScale.h"
 #include "protocol/Codec.h"
 #include "protocol/TdgPool.h"
 
@@ -34,7 +35,7 @@ class LoopDispatcher : public IUiDispatcher {
 
   // Runs queued work until pred holds or the limit passes.
   bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5000ms) {
-    auto end = std::chrono::steady_clock::now() + limit;
+    auto end = std::chrono::steady_clock::now() + betdesk::testing::Scaled(limit);
     while (!pred()) {
       if (std::chrono::steady_clock::now() > end) return false;
       std::unique_lock lock(mutex_);
@@ -59,7 +60,7 @@ class LoopDispatcher : public IUiDispatcher {
   // Waits, without running anything, until n pieces of work are queued.
   bool WaitQueued(size_t n, std::chrono::milliseconds limit = 5000ms) {
     std::unique_lock lock(mutex_);
-    return cv_.wait_for(lock, limit, [&] { return queue_.size() >= n; });
+    return cv_.wait_for(lock, betdesk::testing::Scaled(limit), [&] { return queue_.size() >= n; });
   }
 
   std::vector<std::string> errors;
@@ -154,7 +155,7 @@ TEST_F(PoolTest, OuterErrcodeCountsOnlyWhenTheServiceSignedIt) {
 
 TEST_F(PoolTest, TransportFailureAndDamagedAnswerStillReachTheHandler) {
   PoolSettings s = Settings();
-  s.timeouts.read = 300ms;
+  s.timeouts.read = betdesk::testing::Scaled(300ms);
   TdgPooler pool(s);
   std::string bad = "<?xml version=\"1.0\"?><Msg errcode=\"0000\" checkor=\"" +
                     Md5Hex(std::string("abc") + TestKey().Bytes()) + "\">abc</Msg>";
@@ -244,7 +245,7 @@ TEST_F(PoolTest, TryPostAsyncSendsOnlyWhenAConnectionIsFreeNow) {
 // document after it returns.
 TEST_F(PoolTest, AnswerDocumentIsSharedWithTheHandler) {
   PoolSettings s = Settings();
-  s.timeouts.read = 300ms;
+  s.timeouts.read = betdesk::testing::Scaled(300ms);
   TdgPooler pool(s);
   std::vector<TdgAnswer> answers;
   TdgAnswerEvent keep = [&](const TdgAnswer& a) { answers.push_back(a); };
@@ -441,7 +442,7 @@ TEST_F(PoolTest, FreeingThePoolDropsWhatIsNotYetAnswered) {
   {  // the worker is still waiting for the service
     svc.StallReplies();
     PoolSettings s = Settings();
-    s.timeouts.read = 200ms;
+    s.timeouts.read = betdesk::testing::Scaled(200ms);
     auto pool = std::make_unique<TdgPooler>(s);
     pool->PostAsync(BuildRequestText("8201", ""), 2, Collect());
     ASSERT_TRUE(ui.RunUntil([&] { return svc.Seen().size() == 2; }));

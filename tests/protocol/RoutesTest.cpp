@@ -3,6 +3,7 @@
 #include <future>
 
 #include "FakeService.h"
+#include "../support/TimeScale.h"
 #include "common/GbkCodec.h"
 #include "protocol/Codec.h"
 #include "protocol/Routes.h"
@@ -27,7 +28,7 @@ class RoutesTest : public ::testing::Test {
     s.serviceUrl = svc.Url();
     s.verifyImageUrl = svc.Url("/client/yzm.yzm");
     s.key = TestKey();
-    s.timeouts.read = std::chrono::milliseconds(400);
+    s.timeouts.read = betdesk::testing::Scaled(std::chrono::milliseconds(400));
     return s;
   }
   void Reply(std::string body) {
@@ -329,7 +330,8 @@ TEST_F(RoutesTest, ReplyThatNeverComes) {
   EXPECT_EQ(pool.SendPlain("8019", ""), std::nullopt);
   TVerifiedRoute verified(
       svc.Url(), TestKey(),
-      HttpTimeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(1000)});
+      HttpTimeouts{betdesk::testing::Scaled(std::chrono::milliseconds(300)),
+                   betdesk::testing::Scaled(std::chrono::milliseconds(1000))});
   EXPECT_FALSE(verified.Send("8019", ""));
 }
 

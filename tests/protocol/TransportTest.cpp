@@ -3,6 +3,7 @@
 #include <future>
 
 #include "FakeService.h"
+#include "../support/TimeScale.h"
 #include "protocol/Codec.h"
 #include "protocol/TZcHttp.h"
 
@@ -146,7 +147,8 @@ TEST(TZcHttp, FailuresReturnFalse) {
 
 TEST(TZcHttp, SilentServerTimesOutAndNextPostUsesNewConnection) {
   FakeService svc;
-  TZcHttp http(HttpTimeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(2000)});
+  TZcHttp http(HttpTimeouts{betdesk::testing::Scaled(std::chrono::milliseconds(300)),
+                            betdesk::testing::Scaled(std::chrono::milliseconds(2000))});
   http.SetEncodeParams(false);
   std::string body;
   ASSERT_TRUE(http.PostForm(svc.Url(), {"a=b"}, body));

@@ -16,6 +16,11 @@ struct Capture : common::ILogSink {
     std::lock_guard lock(mutex);
     lines.push_back(std::string(category) + " " + std::string(message));
   }
+  // The service's threads write while the test reads.
+  std::vector<std::string> Lines() {
+    std::lock_guard lock(mutex);
+    return lines;
+  }
 };
 
 class RequestLogTest : public ServiceFixture {
@@ -43,11 +48,12 @@ TEST_F(RequestLogTest, ALoginIsLoggedWithoutItsPasswordKeyOrBody) {
       client_->Send("8019", protocol::commands::Login("bob", "wrong-" + password, code)).ErrCode(),
       "0000");
 
-  ASSERT_EQ(capture_.lines.size(), 2u);
-  EXPECT_EQ(capture_.lines[0].rfind("betsvc.request request 8019 from 127.0.0.1: 0000 in ", 0), 0u)
-      << capture_.lines[0];
-  EXPECT_EQ(capture_.lines[1].find(": 0000 "), std::string::npos) << "the refusal's own code";
-  for (const std::string& line : capture_.lines) {
+  const std::vector<std::string> lines = capture_.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("betsvc.request request 8019 from 127.0.0.1: 0000 in ", 0), 0u)
+      << lines[0];
+  EXPECT_EQ(lines[1].find(": 0000 "), std::string::npos) << "the refusal's own code";
+  for (const std::string& line : lines) {
     EXPECT_EQ(line.find("Never-In-Logs"), std::string::npos) << line;
     EXPECT_EQ(line.find(kKey), std::string::npos) << line;
     EXPECT_EQ(line.find("username"), std::string::npos) << line;
