@@ -2,7 +2,8 @@
 // encoded and signed as the client sends it and answered through the path the
 // HTTP server takes for a posted form (verify, decode, the command's own code,
 // the signed reply), on a database in a temporary folder created once per
-// process and put back after every input that changed it.
+// process (and removed once the database is open) and put back after every
+// input that changed it.
 //
 // Input: the first byte picks the command (or a raw request document, or a raw
 // form); the rest, split at NUL bytes, fills the command's fields in order.
@@ -177,14 +178,10 @@ void BuyForRecords(betsvc::Service& s) {
 World& TheWorld() {
   static World* world = [] {
     auto* w = new World;
-    char templ[] = "/tmp/betsvc-fuzz-XXXXXX";
-    if (!mkdtemp(templ)) Fail("cannot create the fuzz database folder");
+    // In TMPDIR when it is set, so the runs of scripts/fuzz keep it inside the build.
+    std::string templ = (std::filesystem::temp_directory_path() / "betsvc-fuzz-XXXXXX").string();
+    if (!mkdtemp(templ.data())) Fail("cannot create the fuzz database folder", templ);
     w->dir = templ;
-    static std::filesystem::path folder = w->dir;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    });
     betsvc::Settings s;
     s.dbPath = (w->dir / "svc.db").string();
     s.signingKey = fuzzsupport::TestKey();
@@ -193,7 +190,10 @@ World& TheWorld() {
         s, betsvc::EngineBetCounter(BETDESK_SOURCE_DIR "/data/lottypeinfo.dat"));
     w->service->SetClock(kServiceNowMs, 0.0);  // the clock stands still
     betsvc::Db& db = w->service->Conn();
-    // Nothing here needs to survive a power cut.
+    // Nothing here needs to survive a power cut. With the journal in memory
+    // the open database needs no file by its name any more, so the folder is
+    // removed once set up: libFuzzer ends without running exit handlers.
+    db.Exec("PRAGMA journal_mode=MEMORY");
     db.Exec("PRAGMA synchronous=OFF");
     AddFuzzUser(db, kBuyer, kBuyerPassword, 1000000LL * 10000);
     AddFuzzUser(db, kOther, kOtherPassword, 1000LL * 10000);
@@ -216,6 +216,8 @@ World& TheWorld() {
     if (sqlite3_open(":memory:", &w->pristine) != SQLITE_OK) Fail("cannot open the copy");
     CopyDatabase(DbHandle(*w), w->pristine);
     w->changesAtRestore = sqlite3_total_changes64(DbHandle(*w));
+    std::error_code ec;
+    std::filesystem::remove_all(w->dir, ec);
     return w;
   }();
   return *world;
