@@ -67,13 +67,16 @@ struct Command {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> kCommands = {
       {"8019", "user", {"username", "password", "rand"}},
-      {"8002", "user",
+      {"8002",
+       "user",
        {"username", "password", "action", "newpassword", "address", "post", "telphone", "email",
         "qq"}},
-      {"8101", "trade",
+      {"8101",
+       "trade",
        {"username", "password", "lottype", "playtype", "expect", "zhushu", "beishu", "allmoney",
         "fileorcode", "iszh", "isadd", "beishuArray", "cancelMoney", "title", "content"}},
-      {"8108", "trade",
+      {"8108",
+       "trade",
        {"username", "password", "fileorcode", "zhushu", "beishu", "allPay", "expect", "title",
         "content"}},
       {"8201", "query", {"lottype", "gettype"}},
@@ -134,9 +137,9 @@ void AddFuzzUser(betsvc::Db& db, const char* name, const char* password, int64_t
 
 std::string Login(betsvc::Service& s, const char* user, const char* password) {
   const std::string code = s.NewCaptcha(kSession);
-  return s.Handle(protocol::BuildRequestText(
-                      "8019", "<user username=\"" + std::string(user) + "\" password=\"" +
-                                  password + "\" rand=\"" + code + "\" />"),
+  return s.Handle(protocol::BuildRequestText("8019", "<user username=\"" + std::string(user) +
+                                                         "\" password=\"" + password +
+                                                         "\" rand=\"" + code + "\" />"),
                   kSession);
 }
 
@@ -280,13 +283,27 @@ std::string Expand(std::string_view value, const std::string& captcha,
     }
     const char t = value[++i];
     switch (t) {
-      case 'U': out += kBuyer; break;
-      case 'P': out += kBuyerPassword; break;
-      case 'V': out += kOther; break;
-      case 'Q': out += kOtherPassword; break;
-      case 'C': out += captcha; break;
-      case 'T': out += betsvc::ServiceTimeText(kServiceNowMs / 1000); break;
-      case 'D': out += betsvc::ServiceTimeText(kServiceNowMs / 1000 - 3 * 86400); break;
+      case 'U':
+        out += kBuyer;
+        break;
+      case 'P':
+        out += kBuyerPassword;
+        break;
+      case 'V':
+        out += kOther;
+        break;
+      case 'Q':
+        out += kOtherPassword;
+        break;
+      case 'C':
+        out += captcha;
+        break;
+      case 'T':
+        out += betsvc::ServiceTimeText(kServiceNowMs / 1000);
+        break;
+      case 'D':
+        out += betsvc::ServiceTimeText(kServiceNowMs / 1000 - 3 * 86400);
+        break;
       case 'L': {
         const auto& all = betsvc::Lotteries();
         const uint8_t b = i + 1 < value.size() ? static_cast<uint8_t>(value[++i]) : 0;
@@ -429,8 +446,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   if (sqlite3_total_changes64(DbHandle(w)) != w.changesAtRestore) CheckBooks(w);
   if (asked.username != kOther)
-    Check(answer.find(kPrivateTitle) == std::string::npos, "another user's plan was shown",
-          answer);
+    Check(answer.find(kPrivateTitle) == std::string::npos, "another user's plan was shown", answer);
   if (r.sid == "8019" && read.pooled.errCode == "0000") {
     // Whoever logged in, the session goes back to the buyer.
     (void)Login(*w.service, kBuyer, kBuyerPassword);

@@ -78,8 +78,8 @@ void SignedAnswer(std::string_view answer, uint8_t damageAt) {
 
 // The outer errdesc is written as escaped attribute text and read back as it was.
 void SignedErrDesc(std::string_view errdesc) {
-  const std::string reply = protocol::BuildSignedReply(protocol::BuildAnswerText("0000", ""),
-                                                       TestKey(), "1003", errdesc);
+  const std::string reply =
+      protocol::BuildSignedReply(protocol::BuildAnswerText("0000", ""), TestKey(), "1003", errdesc);
   protocol::TdgMsgXml outer(TestKey());
   outer.LoadXml(reply);
   // A NUL byte ends an XML text, and no description the service writes holds one.
@@ -91,7 +91,8 @@ void SignedErrDesc(std::string_view errdesc) {
 // A root text of the fuzzer's choosing, correctly signed as the plain and
 // verified routes digest it: the decoding must fail cleanly or give text.
 std::string SignedRootText(std::string_view rootText) {
-  std::string reply = "<?xml version=\"1.0\" encoding=\"gbk\"?><Msg errcode=\"0000\" errdesc=\"\" checkor=\"";
+  std::string reply =
+      "<?xml version=\"1.0\" encoding=\"gbk\"?><Msg errcode=\"0000\" errdesc=\"\" checkor=\"";
   reply += protocol::Md5Hex(rootText, TestKey().Bytes());
   reply += "\">";
   reply += rootText;

@@ -277,8 +277,7 @@ TEST(QuickDraws, RecordsOfTheXmlChildrenUpToTheLimit) {
 // a text that is not a number) or make the answer malformed, never as a value
 // wrapped into the field or left to an undefined conversion.
 TEST(RecordAmounts, ValuesBeyondTheirFields) {
-  const std::string info =
-      "<info addtime=\"2026-12-14 09:05:00\" allmoney=\"%\"/>";
+  const std::string info = "<info addtime=\"2026-12-14 09:05:00\" allmoney=\"%\"/>";
   auto plan = [](const std::string& inner) {
     TChipProjInfo p;
     const TAnswerDoc doc = ParseAnswer("<Resp><project id=\"9\">" + inner + "</project></Resp>");
@@ -287,7 +286,8 @@ TEST(RecordAmounts, ValuesBeyondTheirFields) {
   };
   auto chase = [](const std::string& attrs) {
     TTraceProjInfo t;
-    const TAnswerDoc doc = ParseAnswer("<Resp><rows><row tl_id=\"3\" " + attrs + "/></rows></Resp>");
+    const TAnswerDoc doc =
+        ParseAnswer("<Resp><rows><row tl_id=\"3\" " + attrs + "/></rows></Resp>");
     ParseChaseDetail(AnswerRoot(doc), 0, &t);
     return t;
   };
