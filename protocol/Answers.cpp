@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "engine/LotteryTable.h"
@@ -76,17 +77,37 @@ std::optional<double> Decimal(std::string_view text) {
   return v;
 }
 
+// A whole-valued number as T, or 0 when it lies outside T's range: an amount
+// no record can hold reads like one that is not a number, rather than as the
+// undefined or wrapped value a plain conversion would give.
+template <typename T>
+T WholeOr0(double whole) {
+  // Both bounds are powers of two, so the comparisons are exact.
+  constexpr double kLow = static_cast<double>(std::numeric_limits<T>::min());
+  return whole >= kLow && whole < -kLow ? static_cast<T>(whole) : 0;
+}
+
 double MoneyAttr(Node n, const char* name) {
   return Decimal(n.attribute(name).value()).value_or(0);
 }
 
 // Money and prices in ten-thousandths; non-numbers read as 0.
-int64_t Fixed(std::string_view text) { return std::llround(Decimal(text).value_or(0) * 10000.0); }
+int64_t Fixed(std::string_view text) {
+  return WholeOr0<int64_t>(std::round(Decimal(text).value_or(0) * 10000.0));
+}
+
+// Ten-thousandths of an amount given in yuan, rounded half away from zero.
+int64_t FixedOf(double yuan) { return WholeOr0<int64_t>(std::round(yuan * 10000.0)); }
+
+// Whole yuan of an amount attribute, the fraction dropped.
+int32_t WholeYuanAttr(Node n, const char* name) {
+  return WholeOr0<int32_t>(std::trunc(MoneyAttr(n, name)));
+}
 
 // Odds as fixed point with four decimals, rounded to nearest, halves to even.
 int64_t OddsValue(Node n, const char* attr) {
   const auto v = Decimal(n.attribute(attr).value());
-  return v ? static_cast<int64_t>(std::nearbyint(*v * 10000.0)) : 0;
+  return v ? WholeOr0<int64_t>(std::nearbyint(*v * 10000.0)) : 0;
 }
 
 // Times the plan and chase records need: a text that is not a time is a malformed
@@ -132,6 +153,11 @@ std::optional<TRecTime> LocalTime(int y, int mo, int d, int h, int mi, int s) {
   const std::time_t t = std::mktime(&tm);
   if (t == static_cast<std::time_t>(-1) && (tm.tm_year != y - 1900 || tm.tm_mday != d))
     return std::nullopt;
+  // The clock counts nanoseconds in 64 bits (about the years 1678 to 2261); a
+  // time outside is not one the client can hold, rather than a wrapped one.
+  constexpr std::time_t kClockSeconds =
+      std::chrono::duration_cast<std::chrono::seconds>(TRecTime::duration::max()).count();
+  if (t >= kClockSeconds || t <= -kClockSeconds) return std::nullopt;
   return std::chrono::system_clock::from_time_t(t);
 }
 
@@ -257,7 +283,7 @@ int64_t ParseMoneyAmount(std::string_view amountText) {
     s.push_back(c);
   }
   const auto v = Decimal(s);
-  return v ? std::llround(*v * 10000.0) : 0;
+  return v ? FixedOf(*v) : 0;
 }
 
 std::string PurchaseAnswerText(pugi::xml_node answer) {
@@ -746,7 +772,7 @@ void ParseProject(pugi::xml_node answer, TChipProjInfo* plan, int planNo,
         p.cancelled = IntAttr(row, "isreturn");
         p.settled = 0;
         p.syndicate = 0;
-        p.money = static_cast<int32_t>(MoneyAttr(row, "allmoney"));
+        p.money = WholeYuanAttr(row, "allmoney");
         p.bonus = p.bonusAfterTax = 0;
         p.betCount = 1;
       }
@@ -780,14 +806,14 @@ void ParseProject(pugi::xml_node answer, TChipProjInfo* plan, int planNo,
         p.cancelled = IntAttr(c, "isreturn");
         p.settled = IntAttr(c, singleMatch ? "isprize" : "allowprize");
         p.syndicate = IntAttr(c, "ishm");
-        p.money = static_cast<int32_t>(MoneyAttr(c, "allmoney"));
+        p.money = WholeYuanAttr(c, "allmoney");
       } else if (NameIs(c, "open")) {
         const std::string gmoney = Text(c, "gmoney");
         if (!gmoney.empty()) {
           const double g = Decimal(gmoney).value_or(0);
           p.bonus = Fixed(gmoney);
           // Prizes above 1000 yuan are paid out after the 20 % tax.
-          p.bonusAfterTax = g > 1000.0 ? std::llround(g * 0.8 * 10000.0) : p.bonus;
+          p.bonusAfterTax = g > 1000.0 ? FixedOf(g * 0.8) : p.bonus;
         } else {
           p.bonus = p.bonusAfterTax = 0;
         }
@@ -796,8 +822,10 @@ void ParseProject(pugi::xml_node answer, TChipProjInfo* plan, int planNo,
         for (Node has = c.first_child(); has; has = has.next_sibling()) {
           if (!NameIs(has, "has")) continue;
           const int n = IntAttr(has, count);
-          p.betCount += n;
-          p.ownShares += n;
+          // Counts beyond 32 bits are no plan the service sold.
+          if (__builtin_add_overflow(p.betCount, n, &p.betCount) ||
+              __builtin_add_overflow(p.ownShares, n, &p.ownShares))
+            throw AnswerError("malformed answer: the bet count of the plan is too large");
         }
       }
     }
@@ -813,7 +841,7 @@ void ParseChaseDetail(pugi::xml_node answer, int lottery, TTraceProjInfo* chase)
     t.time = OptionalTime(row, "tl_addtime", t.time);
     t.betText = Text(row, "tl_fileorcode");
     t.betCount = IntAttr(row, "tl_zhushu");
-    t.money = static_cast<int32_t>(std::lround(MoneyAttr(row, "tl_allmoney")));
+    t.money = WholeOr0<int32_t>(std::round(MoneyAttr(row, "tl_allmoney")));
     t.allMoney = Fixed(row.attribute("tl_allmoney").value());
     t.startIssue = IntAttr(row, "tl_startexpect");
     t.currentIssue = IntAttr(row, "tl_activeexpect");
@@ -826,7 +854,7 @@ void ParseChaseDetail(pugi::xml_node answer, int lottery, TTraceProjInfo* chase)
     t.frozenMoney = Fixed(row.attribute("tl_freezemoney").value());
     t.spentMoney = Fixed(row.attribute("tl_costmoney").value());
     t.prize = Fixed(row.attribute("tl_getmoney").value());
-    t.prizeAfterTax = std::llround(MoneyAttr(row, "tl_getmoney") * 0.8 * 10000.0);
+    t.prizeAfterTax = FixedOf(MoneyAttr(row, "tl_getmoney") * 0.8);
     t.state = IntAttr(row, "tl_state");
     t.stopTime = OptionalTime(row, "tl_canceldate", t.stopTime);
   });

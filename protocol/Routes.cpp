@@ -99,6 +99,30 @@ bool PlainReplySigned(std::string_view reply, const SigningKey& key) {
   return SameDigest(value, Md5Hex(PlainReplyPayload(reply), key.Bytes()));
 }
 
+std::optional<std::string> ReadPlainReply(std::string_view trimmedReply, const SigningKey& key,
+                                          size_t maxInflated) {
+  // The reply's signature is checked here too: an unsigned or forged reply is
+  // treated like one that is not XML, so it can never pass for an answer.
+  if (!trimmedReply.starts_with("<?xml") || !PlainReplySigned(trimmedReply, key))
+    return std::nullopt;
+  auto cut = CutPlainReply(trimmedReply, maxInflated);
+  if (!cut) return std::nullopt;
+  return WireToUtf8(*cut);
+}
+
+bool ReadVerifiedReply(std::string_view trimmedReply, const SigningKey& key, size_t maxInflated,
+                       std::string& answer) {
+  TdgXml outer;
+  outer.LoadXml(trimmedReply);
+  if (!outer.Root()) return false;
+  std::string rootText = outer.Root().child_value();
+  if (!SameDigest(outer.Root().attribute("checkor").value(), Md5Hex(rootText, key.Bytes())))
+    return false;
+  if (!trimmedReply.starts_with("<?xml")) return false;
+  answer = WireToUtf8(DecodePayload(rootText, maxInflated));
+  return answer.find("errcode=\"0000\"") != std::string::npos;
+}
+
 std::string PlainRequestPayload(std::string_view code, std::string_view body) {
   return EncodePayload(Utf8ToWire(BuildRequestText(code, body)));
 }
@@ -118,12 +142,7 @@ std::optional<std::string> PlainExchange(TZcHttp& http, const std::string& url,
   if (!posted) return std::nullopt;
   std::string_view trimmed = TrimSpace(response);
   if (rawReply) *rawReply = std::string(trimmed);
-  // The reply's signature is checked here too: an unsigned or forged reply is
-  // treated like one that is not XML, so it can never pass for an answer.
-  if (!trimmed.starts_with("<?xml") || !PlainReplySigned(trimmed, key)) return std::nullopt;
-  auto cut = CutPlainReply(trimmed, http.Timeouts().maxInflatedBytes);
-  if (!cut) return std::nullopt;
-  return WireToUtf8(*cut);
+  return ReadPlainReply(trimmed, key, http.Timeouts().maxInflatedBytes);
 }
 
 bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& key,
@@ -140,15 +159,7 @@ bool VerifiedExchange(TZcHttp& http, const std::string& url, const SigningKey& k
   if (!posted) return false;
   std::string_view trimmed = TrimSpace(response);
   if (rawReply) *rawReply = std::string(trimmed);
-  TdgXml outer;
-  outer.LoadXml(trimmed);
-  if (!outer.Root()) return false;
-  std::string rootText = outer.Root().child_value();
-  if (!SameDigest(outer.Root().attribute("checkor").value(), Md5Hex(rootText, key.Bytes())))
-    return false;
-  if (!trimmed.starts_with("<?xml")) return false;
-  answer = WireToUtf8(DecodePayload(rootText, http.Timeouts().maxInflatedBytes));
-  return answer.find("errcode=\"0000\"") != std::string::npos;
+  return ReadVerifiedReply(trimmed, key, http.Timeouts().maxInflatedBytes, answer);
 }
 
 TVerifiedRoute::TVerifiedRoute(std::string url, SigningKey key, HttpTimeouts timeouts,

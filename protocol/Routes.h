@@ -66,6 +66,18 @@ std::optional<std::string> CutPlainReply(std::string_view trimmedReply,
 // digest of the payload PlainReplyPayload cuts, ignoring letter case.
 bool PlainReplySigned(std::string_view trimmedReply, const SigningKey& key);
 
+// The plain route's reading of a trimmed reply: nullopt when the reply is not
+// XML or its signature does not match; otherwise the decoded answer (UTF-8).
+// Damaged payloads throw ProtocolError.
+std::optional<std::string> ReadPlainReply(std::string_view trimmedReply, const SigningKey& key,
+                                          size_t maxInflated = kDefaultMaxInflated);
+
+// The verified route's reading of a trimmed reply: true only when the reply's
+// digest matches and the answer contains errcode="0000"; answer receives the
+// decoded answer whenever the digest matched. Damaged payloads throw ProtocolError.
+bool ReadVerifiedReply(std::string_view trimmedReply, const SigningKey& key, size_t maxInflated,
+                       std::string& answer);
+
 // The plain route's payload: the concatenated request text, converted to GBK
 // and encoded as it is (no round trip through the XML library).
 std::string PlainRequestPayload(std::string_view code, std::string_view body);

@@ -75,10 +75,16 @@ std::string WireToUtf8(std::string_view text) {
   std::vector<Run> runs;
   for (size_t i = NextNonAscii(text, 0); i < text.size(); i = NextNonAscii(text, i)) {
     size_t start = i;
-    // Lead byte plus trail byte; a trail below 0x40 cannot belong to the lead.
-    while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) {
-      i += (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x40) ? 2 : 1;
-    }
+    // A run may end only where every reading of the bytes before it has a
+    // character begin. A byte from 0x40 up can be the trail of the byte before
+    // it, and after a bad pair the converter starts again one byte on, so
+    // bytes that looked like a lead and its trail may pair up differently:
+    // the run takes every byte from 0x80 up and every byte from 0x40 up that
+    // follows one of them. It ends before a byte below 0x40, which no reading
+    // pairs with a lead, or before an ASCII byte that follows an ASCII byte.
+    auto byteAt = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    while (i < text.size() && (byteAt(i) >= 0x80 || (byteAt(i) >= 0x40 && byteAt(i - 1) >= 0x80)))
+      ++i;
     runs.push_back({start, i - start});
   }
   return Stitch(text, runs, &gbk::ToUtf8);

@@ -99,6 +99,26 @@ std::string RequestLogLine(std::string_view remote, std::string_view sid, std::s
          common::LogSafe(remote, 64) + ": " + common::LogSafe(outcome, 16) + " in " + ms + " ms";
 }
 
+CommandReply AnswerCommandForm(Service& service, std::string_view formBody,
+                               const std::string& session) {
+  const protocol::SigningKey& key = service.settings().signingKey;
+  CommandReply r;
+  auto v = protocol::VerifySignedRequest(formBody, key);
+  if (!v.ok) {
+    // Refused as a whole: nothing in an unverified message is acted on.
+    r.reply = protocol::BuildSignedReply(protocol::BuildAnswerText("1001", "message refused"), key,
+                                         "1001", "message refused");
+    r.refusal = std::move(v.error);
+    return r;
+  }
+  const std::string answer = service.Handle(v.requestXml, session);
+  r.verified = true;
+  r.sid = std::move(v.sid);
+  r.answerErrCode = AnswerErrCode(answer);
+  r.reply = protocol::BuildSignedReply(answer, key);
+  return r;
+}
+
 Server::Server(Service& service, ServerSettings settings)
     : service_(service), settings_(settings), http_(std::make_unique<httplib::Server>()) {
   // Each kept-alive client connection holds a worker, and the client runs up
@@ -182,26 +202,18 @@ void Server::Routes() {
                       common::LogSafe(req.remote_addr));
       return;
     }
-    auto v = protocol::VerifySignedRequest(body, key);
-    std::string reply;
-    if (!v.ok) {
-      // Refused as a whole: nothing in an unverified message is acted on.
-      reply = protocol::BuildSignedReply(protocol::BuildAnswerText("1001", "message refused"), key,
-                                         "1001", "message refused");
+    CommandReply r = AnswerCommandForm(s, body, SessionOf(req));
+    if (!r.verified) {
       common::Log(common::LogLevel::Warning, "betsvc.request",
                   "refused a message from " + common::LogSafe(req.remote_addr) + ": " +
-                      common::LogSafe(v.error, 200));
-    } else {
-      const std::string answer = s.Handle(v.requestXml, SessionOf(req));
-      reply = protocol::BuildSignedReply(answer, key);
-      if (s.settings().logRequests) {
-        common::Log(common::LogLevel::Info, "betsvc.request",
-                    RequestLogLine(req.remote_addr, v.sid, AnswerErrCode(answer),
-                                   std::chrono::duration_cast<std::chrono::microseconds>(
-                                       std::chrono::steady_clock::now() - t0)));
-      }
+                      common::LogSafe(r.refusal, 200));
+    } else if (s.settings().logRequests) {
+      common::Log(common::LogLevel::Info, "betsvc.request",
+                  RequestLogLine(req.remote_addr, r.sid, r.answerErrCode,
+                                 std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - t0)));
     }
-    res.set_content(reply, "text/xml; charset=gbk");
+    res.set_content(r.reply, "text/xml; charset=gbk");
   });
 
   http_->Get("/client/yzm.yzm", [&s](const httplib::Request& req, httplib::Response& res) {

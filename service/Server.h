@@ -26,6 +26,20 @@ std::string RequestLogLine(std::string_view remote, std::string_view sid, std::s
 // The "errcode" of an answer document, "-" when it has none.
 std::string AnswerErrCode(std::string_view answer);
 
+// What the command address makes of one posted form.
+struct CommandReply {
+  std::string reply;          // the signed outer reply
+  bool verified = false;      // false: the form was refused as a whole
+  std::string sid;            // the request's command code, when verified
+  std::string answerErrCode;  // the answer's errcode for the request log, when verified
+  std::string refusal;        // why the form was refused (never quotes the key)
+};
+// Verifies a posted command form, has the service answer the request and signs
+// the answer; a form that does not verify gets the signed refusal and nothing
+// in it is acted on. `session` is the caller's cookie session ("" when none).
+CommandReply AnswerCommandForm(Service& service, std::string_view formBody,
+                               const std::string& session);
+
 // Settings of the HTTP face (the command line fills them).
 struct ServerSettings {
   // A signed command's request body longer than this is not kept: the sender

@@ -67,6 +67,7 @@ TEST(MoneyAnswer, AmountTextReading) {
       {"", 0},
       {" 3.25 ", 32500},
       {"-1.5", -15000},
+      {"1e300", 0},  // no 64-bit count of ten-thousandths holds it: not an amount
   };
   for (const auto& [text, amount] : cases) EXPECT_EQ(ParseMoneyAmount(text), amount) << text;
 }
@@ -133,6 +134,9 @@ TEST(AnswerTime, FormsOfTheServiceAndBadTexts) {
       {"trailing junk", "2026-12-14 09:08:07x", std::nullopt},
       {"empty", "", std::nullopt},
       {"a word", "yesterday", std::nullopt},
+      // The clock holds nanoseconds in 64 bits: these years overflowed it.
+      {"beyond the clock's last year", "9999-12-31 23:59:59", std::nullopt},
+      {"before the clock's first year", "0001-01-01 00:00:00", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseAnswerTime(c.text), c.expected) << c.why;
   EXPECT_EQ(AnswerTimeOr1900("bad"), Local(1900, 1, 1, 0, 0, 0));
@@ -228,6 +232,8 @@ TEST(ServerTime, UnixSecondsAsBeijingWallClock) {
   EXPECT_EQ(ServerTimeOfSeconds("0"), std::nullopt);
   EXPECT_EQ(ServerTimeOfSeconds("abc"), std::nullopt);
   EXPECT_EQ(ServerTimeOfSeconds(""), std::nullopt);
+  // Ten nines of seconds lie beyond the last time the clock can hold.
+  EXPECT_EQ(ServerTimeOfSeconds("9999999999"), std::nullopt);
 }
 
 // The draws of a time window (8231): newest first as listed, cut at the
@@ -265,6 +271,64 @@ TEST(QuickDraws, RecordsOfTheXmlChildrenUpToTheLimit) {
   ASSERT_EQ(dlc.size(), 1u);
   EXPECT_EQ(dlc[0].code, "1,2,3,4,5");
   EXPECT_TRUE(ParseQuickDraws(Root(ParseAnswer("<Resp/>")), 16, 100, false, now).empty());
+}
+
+// Amounts, odds and counts too large for the record's field read as 0 (like
+// a text that is not a number) or make the answer malformed, never as a value
+// wrapped into the field or left to an undefined conversion.
+TEST(RecordAmounts, ValuesBeyondTheirFields) {
+  const std::string info = "<info addtime=\"2026-12-14 09:05:00\" allmoney=\"%\"/>";
+  auto plan = [](const std::string& inner) {
+    TChipProjInfo p;
+    const TAnswerDoc doc = ParseAnswer("<Resp><project id=\"9\">" + inner + "</project></Resp>");
+    ParseProject(AnswerRoot(doc), &p, 1, "", "fz");
+    return p;
+  };
+  auto chase = [](const std::string& attrs) {
+    TTraceProjInfo t;
+    const TAnswerDoc doc =
+        ParseAnswer("<Resp><rows><row tl_id=\"3\" " + attrs + "/></rows></Resp>");
+    ParseChaseDetail(AnswerRoot(doc), 0, &t);
+    return t;
+  };
+  auto withMoney = [&](const char* value) {
+    std::string s = info;
+    s.replace(s.find('%'), 1, value);
+    return s;
+  };
+  struct Case {
+    const char* why;
+    int64_t got;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {"plan money beyond 32 bits", plan(withMoney("1e40")).money, 0},
+      {"plan money at the top of 32 bits keeps its whole yuan",
+       plan(withMoney("2147483647.9")).money, 2147483647},
+      {"plan money one past 32 bits", plan(withMoney("2147483648")).money, 0},
+      {"prize beyond 64 bits of ten-thousandths", plan("<open gmoney=\"1e300\"/>").bonus, 0},
+      {"taxed prize beyond 64 bits", plan("<open gmoney=\"1e300\"/>").bonusAfterTax, 0},
+      {"taxed prize that fits", plan("<open gmoney=\"2000\"/>").bonusAfterTax, 16000000},
+      {"chase money beyond 32 bits", chase("tl_allmoney=\"1e300\"").money, 0},
+      {"chase total beyond 64 bits", chase("tl_allmoney=\"1e300\"").allMoney, 0},
+      {"chase prize after tax beyond 64 bits", chase("tl_getmoney=\"-1e300\"").prizeAfterTax, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.why;
+
+  TArrOddSp odds;
+  const TAnswerDoc sp =
+      ParseAnswer("<Resp><odds><match itemid=\"1\" sp3=\"1e300\" sp1=\"1.5\"/></odds></Resp>");
+  ParseOddsList(1, "spf", &odds, AnswerRoot(sp), "match");
+  ASSERT_EQ(odds.size(), 1u);
+  EXPECT_EQ(odds[0].spf[0], 0) << "odds beyond 64 bits";
+  EXPECT_EQ(odds[0].spf[1], 15000);
+
+  // Shareholder counts that add up beyond 32 bits are no plan the service sold.
+  TChipProjInfo p;
+  const TAnswerDoc many = ParseAnswer(
+      "<Resp><project id=\"9\"><buy><has bnum=\"2147483647\"/><has bnum=\"1\"/></buy>"
+      "</project></Resp>");
+  EXPECT_THROW(ParseProject(AnswerRoot(many), &p, 1, "", "fz"), AnswerError);
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ TEST(WireText, SameResultAsWholeTextConversion) {
       "ab\xB2",      // lead byte at the end
       "\x80"
       "A\xFF\xFF",
+      // Bad pairs shift the pairing: FE FF and FF DE are no characters, so the
+      // converter starts again at each byte and reads DE 7E ("~" as a trail).
+      "\xFE\xFF\xFF\xDE~&+",
+      // The same shift with a good character at the end of the bytes above 0x80.
+      "\x80\x81\x41",
   };
   for (const auto& s : wire) EXPECT_EQ(WireToUtf8(s), gbk::ToUtf8(s));
 }
