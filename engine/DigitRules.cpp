@@ -314,7 +314,7 @@ bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, b
                     TSplitLimit limit, std::string* error, bool jiangxi) {
   TPlayParts play = TLotFuncBase::SplitPlay(betText);
   const std::string& code = play.playCode;
-  // Plays whose count is not by position stay one line: 13001 also has the
+  // Plays whose count is not by position stay one line: the Jiangxi rules also have the
   // group plays of three (Z3, F3, F6, F9).
   const bool whole = code == "DD" || code == "Z2" || code == "F2" ||
                      (jiangxi && (code == "Z3" || code == "F3" || code == "F6" || code == "F9"));
@@ -326,7 +326,7 @@ bool SplitFiveDigit(std::string_view betText, std::vector<std::string>& lines, b
   if (code == "S2" || code == "H2" || (jiangxi && code == "H3"))
     return rules_detail::SumLines(code + "|", play.numbers, lines, limit, error);
   char c0 = code.empty() ? '\0' : code[0];
-  // 13001 also plays four positions and any n positions (Rn).
+  // The Jiangxi rules also play four positions and any n positions (Rn).
   bool known = c0 == '1' || c0 == '2' || c0 == '3' || c0 == '5' ||
                (jiangxi && (c0 == '4' || c0 == 'R'));
   if (!known) return true;

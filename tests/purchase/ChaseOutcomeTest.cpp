@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "OutcomeChecks.h"
 #include "ChaseSource.h"
 #include "FaultProxy.h"
 #include "LocalService.h"
@@ -102,13 +103,7 @@ class ChaseOutcomeTest : public QObject {
     dlg.btnOKClick();
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.Busy(), 30000);
 
-    const QString unknown = QString::fromUtf8(protocol::kUnknownOutcome);
-    QCOMPARE(boxes.LastText(), unknown);
-    QCOMPARE(boxes.Boxes().back().kind, platform::TMsgKind::Warning);
-    QCOMPARE(dlg.findChild<QLabel*>("lblOutcome")->text(), unknown);
-    QVERIFY(!dlg.findChild<QPushButton*>("btnOK")->isEnabled());
-    QVERIFY(dlg.findChild<QPushButton*>("btnCancel")->isEnabled());
-    QCOMPARE(dlg.ResultCode(), 0);
+    EXPECT_UNKNOWN_OUTCOME(dlg, boxes);
     // Sent once: the start issue's question and one chase went through the
     // proxy; the service holds one chase more and took its amount once.
     QCOMPARE(proxy_->Requests() - requestsBefore, 2);

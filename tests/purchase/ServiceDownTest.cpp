@@ -10,6 +10,7 @@
 #include <memory>
 #include <variant>
 
+#include "OutcomeChecks.h"
 #include "FakeBuySource.h"
 #include "ProxiedService.h"
 #include "ServiceDb.h"
@@ -69,11 +70,7 @@ class ServiceDownTest : public QObject {
     s_.proxy->ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(!p.dlg->Sending(), 30000);
 
-    const QString unknown = QString::fromUtf8(protocol::kUnknownOutcome);
-    QCOMPARE(boxes.LastText(), unknown);
-    QCOMPARE(p.dlg->findChild<QLabel*>("lblOutcome")->text(), unknown);
-    QVERIFY(!p.dlg->findChild<QPushButton*>("btnOK")->isEnabled());
-    QCOMPARE(p.dlg->ResultCode(), 0);
+    EXPECT_UNKNOWN_OUTCOME(*p.dlg, boxes);
     p.dlg->btnOKClick();  // disabled: nothing is sent again
 
     // The service again, on the same database: what it holds is the truth.

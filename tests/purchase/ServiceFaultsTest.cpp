@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 
+#include "OutcomeChecks.h"
 #include "ChaseSource.h"
 #include "FakeBuySource.h"
 #include "ProxiedService.h"
@@ -63,6 +64,19 @@ const FaultRow kFaults[] = {
     // Never silent, so only the deadline ends it.
     {"one byte a second", FaultProxy::Fault::Trickle, kShortDeadline, true},
 };
+
+// One single bet of a slow lottery the demonstration service sells and chases,
+// with the prize ceiling the bet list would give it.
+protocol::TLotBuyInfo OneSlowBet() {
+  protocol::TLotBuyInfo buy;
+  buy.lottery = kLotSsq;
+  buy.betText = "01 02 03 04 05 06+07";
+  buy.betCount = 1;
+  buy.multiple = 1;
+  buy.totalMoney = 2;
+  buy.prizeCap = TLotBuyBase::MaxPrizeOfBets(kLotSsq, buy.betText);
+  return buy;
+}
 
 }  // namespace
 
@@ -217,13 +231,7 @@ class ServiceFaultsTest : public QObject {
     dlg.btnOKClick();
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.Sending(), 60000);
 
-    const QString unknown = QString::fromUtf8(protocol::kUnknownOutcome);
-    QCOMPARE(boxes.LastText(), unknown);
-    QCOMPARE(boxes.Boxes().back().kind, platform::TMsgKind::Warning);
-    QCOMPARE(dlg.findChild<QLabel*>("lblOutcome")->text(), unknown);
-    QVERIFY(!dlg.findChild<QPushButton*>("btnOK")->isEnabled());
-    QVERIFY(dlg.findChild<QPushButton*>("btnCancel")->isEnabled());
-    QCOMPARE(dlg.ResultCode(), 0);
+    EXPECT_UNKNOWN_OUTCOME(dlg, boxes);
     if (waits) {
       QVERIFY2(watch.ticksWhileBusy >= 3, qPrintable(QString::number(watch.ticksWhileBusy)));
       QVERIFY2(watch.paintsWhileBusy >= 2, qPrintable(QString::number(watch.paintsWhileBusy)));
@@ -255,13 +263,7 @@ class ServiceFaultsTest : public QObject {
     QVERIFY(s_.Connect(std::chrono::milliseconds(deadlineMs)));
     ChaseSource source(s_.dm.get());
     source.password = s_.svc.password;
-    protocol::TLotBuyInfo buy;
-    buy.lottery = kLotSsq;
-    buy.betText = "01 02 03 04 05 06+07";
-    buy.betCount = 1;
-    buy.multiple = 1;
-    buy.totalMoney = 2;
-    buy.prizeCap = TLotBuyBase::MaxPrizeOfBets(kLotSsq, buy.betText);
+    const protocol::TLotBuyInfo buy = OneSlowBet();
     const int64_t before = DemoBalance(s_.channel.get(), s_.svc.password);
     source.balance = before;
     const int chases = Chases();
@@ -284,11 +286,7 @@ class ServiceFaultsTest : public QObject {
     dlg.btnOKClick();
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.Busy(), 60000);
 
-    const QString unknown = QString::fromUtf8(protocol::kUnknownOutcome);
-    QCOMPARE(boxes.LastText(), unknown);
-    QCOMPARE(dlg.findChild<QLabel*>("lblOutcome")->text(), unknown);
-    QVERIFY(!dlg.findChild<QPushButton*>("btnOK")->isEnabled());
-    QCOMPARE(dlg.ResultCode(), 0);
+    EXPECT_UNKNOWN_OUTCOME(dlg, boxes);
     if (waits) {
       QVERIFY2(watch.ticksWhileBusy >= 3, qPrintable(QString::number(watch.ticksWhileBusy)));
       QVERIFY2(watch.paintsWhileBusy >= 2, qPrintable(QString::number(watch.paintsWhileBusy)));
@@ -313,12 +311,7 @@ class ServiceFaultsTest : public QObject {
     QVERIFY(s_.Connect(std::chrono::milliseconds(deadlineMs)));
     ChaseSource source(s_.dm.get());
     source.password = s_.svc.password;
-    protocol::TLotBuyInfo buy;
-    buy.lottery = kLotSsq;
-    buy.betText = "01 02 03 04 05 06+07";
-    buy.betCount = 1;
-    buy.multiple = 1;
-    buy.totalMoney = 2;
+    const protocol::TLotBuyInfo buy = OneSlowBet();
 
     purchase::TfrmTraceConfirm dlg(&source, buy, false);
     dlg.show();

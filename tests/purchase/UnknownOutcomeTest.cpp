@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "OutcomeChecks.h"
 #include "FakeBuySource.h"
 #include "FaultProxy.h"
 #include "LocalService.h"
@@ -112,13 +113,7 @@ class UnknownOutcomeTest : public QObject {
     dlg->btnOKClick();
     QTRY_VERIFY_WITH_TIMEOUT(!dlg->Sending(), 30000);
 
-    const QString unknown = QString::fromUtf8(protocol::kUnknownOutcome);
-    QCOMPARE(boxes.LastText(), unknown);
-    QCOMPARE(boxes.Boxes().back().kind, platform::TMsgKind::Warning);
-    QCOMPARE(dlg->findChild<QLabel*>("lblOutcome")->text(), unknown);
-    QVERIFY(!dlg->findChild<QPushButton*>("btnOK")->isEnabled());
-    QVERIFY(dlg->findChild<QPushButton*>("btnCancel")->isEnabled());
-    QCOMPARE(dlg->ResultCode(), 0);
+    EXPECT_UNKNOWN_OUTCOME(*dlg, boxes);
     // Sent once: the proxy carried one purchase, the service holds one plan
     // and took its amount once.
     QCOMPARE(proxy_->Requests() - requestsBefore, 1);
