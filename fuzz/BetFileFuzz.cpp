@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzLotteries.h"
 #include "betfiles/LoadBetFile.h"
 #include "betfiles/TResultFormat.h"
 #include "engine/LotInfoFile.h"
@@ -32,15 +33,7 @@ void RemoveFile() { std::remove(gFile.c_str()); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string file = std::string(BETDESK_SOURCE_DIR) + "/data/lottypeinfo.dat";
-  for (const TLotteryRow& row : LotteryRows()) {
-    TLotInfoSet info;
-    if (!LotteryInfo(row.id, file, info)) {
-      info.id = row.id;
-      info.kind = IsPickNumberRules(row.rules) ? 1 : 0;
-    }
-    gLotteries.push_back(info);
-  }
+  gLotteries = fuzzsupport::AllLotteryInfos();
   // The readers take a file name: one file of this process, rewritten for
   // every input.
   const char* tmp = std::getenv("TMPDIR");

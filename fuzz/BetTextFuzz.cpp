@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzLotteries.h"
 #include "engine/LotInfoFile.h"
 #include "engine/LotteryTable.h"
 #include "engine/OpCounter.h"
@@ -57,18 +58,7 @@ void CheckSteps(const char* what, const TLotInfoSet& info, std::string_view text
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every row of the table, described as the client describes it: the
-  // built-in table for the quick lotteries, the installation's file for the
-  // others; a lottery missing from the file keeps the kind of its rules.
-  const std::string file = std::string(BETDESK_SOURCE_DIR) + "/data/lottypeinfo.dat";
-  for (const TLotteryRow& row : LotteryRows()) {
-    TLotInfoSet info;
-    if (!LotteryInfo(row.id, file, info)) {
-      info.id = row.id;
-      info.kind = IsPickNumberRules(row.rules) ? 1 : 0;
-    }
-    gLotteries.push_back(info);
-  }
+  gLotteries = fuzzsupport::AllLotteryInfos();
   return 0;
 }
 

@@ -112,28 +112,6 @@ struct World {
   int64_t buyerId = 0;
 };
 
-void AddFuzzUser(betsvc::Db& db, const char* name, const char* password, int64_t balance) {
-  // One hash iteration: a fuzzed password for a known name is checked on
-  // every input, and the slow hash would dominate the run.
-  const betsvc::PasswordHash h = betsvc::HashPassword(password, 1);
-  db.Prepare(
-        "INSERT INTO users(username, salt, pwhash, iterations, balance, created) "
-        "VALUES(?,?,?,?,?,0)")
-      .Bind(1, name)
-      .BindBlob(2, h.salt)
-      .BindBlob(3, h.hash)
-      .Bind(4, h.iterations)
-      .Bind(5, balance)
-      .Run();
-  const int64_t id = db.LastInsertId();
-  db.Prepare(
-        "INSERT INTO ledger(user_id, addtime, inout, amount, balance_after, kind, memo) "
-        "VALUES(?,0,2,?,?,'deposit','')")
-      .Bind(1, id)
-      .Bind(2, balance)
-      .Bind(3, balance)
-      .Run();
-}
 
 std::string Login(betsvc::Service& s, const char* user, const char* password) {
   const std::string code = s.NewCaptcha(kSession);
@@ -198,8 +176,10 @@ World& TheWorld() {
     // removed once set up: libFuzzer ends without running exit handlers.
     db.Exec("PRAGMA journal_mode=MEMORY");
     db.Exec("PRAGMA synchronous=OFF");
-    AddFuzzUser(db, kBuyer, kBuyerPassword, 1000000LL * 10000);
-    AddFuzzUser(db, kOther, kOtherPassword, 1000LL * 10000);
+    // One hash iteration: a fuzzed password for a known name is checked on
+    // every input, and the slow hash would dominate the run.
+    betsvc::AddUser(db, kBuyer, kBuyerPassword, 1000000LL * 10000, 1);
+    betsvc::AddUser(db, kOther, kOtherPassword, 1000LL * 10000, 1);
     w->buyerId = 1;
     const betsvc::LotteryDef& lot = betsvc::Lotteries().front();
     db.Prepare(

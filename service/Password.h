@@ -12,7 +12,9 @@ struct PasswordHash {
   int iterations = 0;
 };
 
-PasswordHash HashPassword(std::string_view password, int iterations = 10000);
+// Iterations of a stored password's hash.
+inline constexpr int kPasswordIterations = 10000;
+PasswordHash HashPassword(std::string_view password, int iterations = kPasswordIterations);
 bool CheckPassword(std::string_view password, const PasswordHash& stored);
 std::string RandomBytes(size_t n);
 std::string HexOf(std::string_view bytes);

@@ -182,8 +182,9 @@ CREATE TABLE IF NOT EXISTS follows(user_id INTEGER NOT NULL, plan_id INTEGER NOT
 )SQL");
 }
 
-int64_t AddUser(Db& db, const std::string& name, const std::string& password, int64_t balance) {
-  PasswordHash h = HashPassword(password);
+int64_t AddUser(Db& db, const std::string& name, const std::string& password, int64_t balance,
+                int hashIterations) {
+  PasswordHash h = HashPassword(password, hashIterations);
   int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                     std::chrono::system_clock::now().time_since_epoch())
                     .count();

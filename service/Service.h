@@ -15,6 +15,7 @@
 
 #include "protocol/SigningKey.h"
 #include "service/Db.h"
+#include "service/Password.h"
 #include "service/Xml.h"
 
 namespace betsvc {
@@ -45,8 +46,10 @@ void InitSchema(Db& db);
 // Seeds demonstration data into a fresh database and returns the generated
 // password of the demonstration user "demo" (shown once, stored only hashed).
 std::string SeedDemo(const std::string& dbPath, int64_t nowSeconds);
-// Adds a user with a balance in yuan x 10000; returns its id.
-int64_t AddUser(Db& db, const std::string& name, const std::string& password, int64_t balance);
+// Adds a user with a balance in yuan x 10000; returns its id. Fewer hash
+// iterations only where a password is checked many times over (fuzzing).
+int64_t AddUser(Db& db, const std::string& name, const std::string& password, int64_t balance,
+                int hashIterations = kPasswordIterations);
 
 class Service {
  public:
