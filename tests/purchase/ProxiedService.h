@@ -98,3 +98,12 @@ class RepaintWatch : public QObject {
   std::function<bool()> busy_;
   QTimer timer_;
 };
+
+// The window stayed alive through a slow fault: the UI timer kept ticking and
+// the window repainted while the request was on its way.
+#define EXPECT_KEPT_REPAINTING(watch)                                                     \
+  do {                                                                                    \
+    QVERIFY2((watch).ticksWhileBusy >= 3, qPrintable(QString::number((watch).ticksWhileBusy))); \
+    QVERIFY2((watch).paintsWhileBusy >= 2,                                                \
+             qPrintable(QString::number((watch).paintsWhileBusy)));                       \
+  } while (0)

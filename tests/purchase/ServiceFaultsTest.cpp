@@ -232,10 +232,7 @@ class ServiceFaultsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.Sending(), 60000);
 
     EXPECT_UNKNOWN_OUTCOME(dlg, boxes);
-    if (waits) {
-      QVERIFY2(watch.ticksWhileBusy >= 3, qPrintable(QString::number(watch.ticksWhileBusy)));
-      QVERIFY2(watch.paintsWhileBusy >= 2, qPrintable(QString::number(watch.paintsWhileBusy)));
-    }
+    if (waits) EXPECT_KEPT_REPAINTING(watch);
     // Sent once: one purchase through the proxy, one plan, its amount taken once.
     QCOMPARE(s_.proxy->Requests() - requests, 1);
     QCOMPARE(Plans() - plans, int64_t(1));
@@ -287,10 +284,7 @@ class ServiceFaultsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.Busy(), 60000);
 
     EXPECT_UNKNOWN_OUTCOME(dlg, boxes);
-    if (waits) {
-      QVERIFY2(watch.ticksWhileBusy >= 3, qPrintable(QString::number(watch.ticksWhileBusy)));
-      QVERIFY2(watch.paintsWhileBusy >= 2, qPrintable(QString::number(watch.paintsWhileBusy)));
-    }
+    if (waits) EXPECT_KEPT_REPAINTING(watch);
     QCOMPARE(s_.proxy->Requests() - requests, 2);
     QCOMPARE(Chases() - chases, 1);
     QCOMPARE(before - DemoBalance(s_.channel.get(), s_.svc.password), int64_t(14) * 10000);
@@ -325,10 +319,7 @@ class ServiceFaultsTest : public QObject {
     QCOMPARE(boxes.Boxes().front().kind, platform::TMsgKind::Warning);
     QVERIFY(!boxes.Boxes().front().text.isEmpty());
     QCOMPARE(dlg.findChild<QComboBox*>("cbxIssue")->count(), 0);
-    if (waits) {
-      QVERIFY2(watch.ticksWhileBusy >= 3, qPrintable(QString::number(watch.ticksWhileBusy)));
-      QVERIFY2(watch.paintsWhileBusy >= 2, qPrintable(QString::number(watch.paintsWhileBusy)));
-    }
+    if (waits) EXPECT_KEPT_REPAINTING(watch);
   }
 
  private:
