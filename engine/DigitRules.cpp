@@ -190,6 +190,13 @@ bool TP3LotFunc::SplitToSingles(std::string_view betText, int32_t lotteryType,
                                 std::vector<std::string>& lines, bool commaForm, TSplitLimit limit,
                                 std::string* error) {
   if (CountBets(betText, lotteryType) == 0) return true;
+  // Sum and value plays split into a line a value. The general split would
+  // first count the values as digit positions, whose product overflows (and
+  // so counts 0) past about sixty values of two digits.
+  TPlayParts play = SplitPlay(betText);
+  const char c0 = CodeAt(play.playCode, 0);
+  if (c0 == 'H' || c0 == 'S')
+    return rules_detail::SumLines(play.playCode + "|", play.numbers, lines, limit, error);
   return TSzcLotFunc::SplitToSingles(betText, lines, commaForm, limit, error);
 }
 

@@ -63,6 +63,14 @@ const SplitCase kCases[] = {
     {kLotJxSsc, "2F|---('2)3", 2, "a stray byte in a group is no choice of its own"},
     {kLotSsc, "2F|-\xff\xff\xff\xda--(12)3", 4, "stray bytes between positions are no position"},
     {kLot3D, "S|3,3", 10, "a repeated sum is split once"},
+    {kLotSsl, "S|22,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,"
+              "2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222",
+     21, "32 sums, one in the table: the split reads sums, not positions"},
+    {kLotSsl, "H3|1,2"
+              ",22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22"
+              ",22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22,22"
+              ",22,22,22,22,22,22,22,22,22,22,22,22,22,22,22",
+     3, "65 values of a value play, three distinct: the split reads values, not positions"},
     {kLotP5, "1,4,x,99,13", 0, "a position \"x\" or \"99\" charges bets that do not exist"},
     {kLotP5, "1,4,5,69,13", 4, "distinct digits in every position"},
     {kLot23526, "H2|1,3,4,56,7", 2, "an H code is no sum play of a digit lottery: split by position"},
