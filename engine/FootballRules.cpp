@@ -1034,7 +1034,10 @@ TPoolLine ReadPoolLine(std::string_view code, std::string_view numbers, std::str
                        bool allowEmpty, Chosen&& chosen) {
   TPoolLine line;
   const bool pairs = IsPairsCode(code);
-  if (pairs) digits = TStrFunc::SameCode(code, "BF") ? kPoolGoals : kPoolResults;
+  // A tab's options are read with the digits of the lottery's pool when the
+  // caller knows the lottery: a score tab on the half/full pool may only hold
+  // results, or its single lines would be no bets of that pool.
+  if (pairs && digits.empty()) digits = TStrFunc::SameCode(code, "BF") ? kPoolGoals : kPoolResults;
   auto visit = [&](std::string_view position) {
     const int64_t options = PoolOptions(position, digits, pairs, allowEmpty);
     if (options < 0) return false;
