@@ -1034,10 +1034,20 @@ TPoolLine ReadPoolLine(std::string_view code, std::string_view numbers, std::str
                        bool allowEmpty, Chosen&& chosen) {
   TPoolLine line;
   const bool pairs = IsPairsCode(code);
-  // A tab's options are read with the digits of the lottery's pool when the
-  // caller knows the lottery: a score tab on the half/full pool may only hold
-  // results, or its single lines would be no bets of that pool.
-  if (pairs && digits.empty()) digits = TStrFunc::SameCode(code, "BF") ? kPoolGoals : kPoolResults;
+  // A tab's options hold the digits of the tab and, when the caller knows the
+  // lottery, of the lottery's pool too: a score tab on the half/full pool may
+  // only hold results, or its single lines would be no bets of that pool.
+  std::string both;
+  if (pairs) {
+    const std::string_view tab = TStrFunc::SameCode(code, "BF") ? kPoolGoals : kPoolResults;
+    if (digits.empty()) {
+      digits = tab;
+    } else {
+      for (char d : tab)
+        if (digits.find(d) != std::string_view::npos) both += d;
+      digits = both;
+    }
+  }
   auto visit = [&](std::string_view position) {
     const int64_t options = PoolOptions(position, digits, pairs, allowEmpty);
     if (options < 0) return false;

@@ -73,6 +73,8 @@ const SplitCase kCases[] = {
      3, "65 values of a value play, three distinct: the split reads values, not positions"},
     {kLotBqc, "BF|01,00,11,00,21,22", 0, "a score tab on the half/full pool: \"2\" is no result"},
     {kLotBqc, "BQ|31/03,00,11,00,13,33", 2, "the half/full tab of its own pool"},
+    {kLotJqc, "BQ|32,31,30,01", 0, "a half/full tab on a goals pool: \"2\" is no result"},
+    {kLotJq4, "BQ|10", 0, "a half/full tab of one match on a goals pool"},
     {kLotP5, "1,4,x,99,13", 0, "a position \"x\" or \"99\" charges bets that do not exist"},
     {kLotP5, "1,4,5,69,13", 4, "distinct digits in every position"},
     {kLot23526, "H2|1,3,4,56,7", 2, "an H code is no sum play of a digit lottery: split by position"},
