@@ -402,7 +402,7 @@ int64_t TJxSscFunc::CountBets(std::string_view betText, bool allowEmpty) {
   int64_t dashes = TStrFunc::CountChar(comma, '-');
   // Five positions, each "-" or distinct digits: an empty "#" position is a
   // selection left incomplete, not a bet.
-  rules_detail::TPositionScan scan = rules_detail::ScanPositions(comma, "-");
+  rules_detail::TPositionScan scan = rules_detail::ScanCommaPositions(comma, "-");
   if (scan.positions != 5 || !scan.digitsOnly) return 0;
   if (c0 >= '1' && c0 <= '5') {
     int played = c0 - '0';

@@ -145,6 +145,9 @@ struct TPositionScan {
   bool digitsOnly = true;
 };
 TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed);
+// The same scan of a text already in comma form: converting it again would
+// read a one-position text ("(05641)" is "05641") as five positions.
+TPositionScan ScanCommaPositions(std::string_view comma, std::string_view unplayed);
 
 // SplitZones without copies: trims, cuts at the first separator, trims both.
 bool SplitZonesView(std::string_view text, char separator, std::string_view& first,

@@ -147,6 +147,11 @@ int64_t CommaProduct(std::string_view comma, bool optionsBySlash) {
 }
 
 TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed) {
+  TCommaText text(numbers);
+  return ScanCommaPositions(text.View(), unplayed);
+}
+
+TPositionScan ScanCommaPositions(std::string_view comma, std::string_view unplayed) {
   TPositionScan scan;
   int64_t product = 1;
   bool empty = false, overflow = false;
@@ -178,8 +183,7 @@ TPositionScan ScanPositions(std::string_view numbers, std::string_view unplayed)
     clean = true;
     last = '\0';
   };
-  TCommaText text(numbers);
-  ForEachItem(text.View(), ',', [&](std::string_view item) {
+  ForEachItem(comma, ',', [&](std::string_view item) {
     for (char ch : TStrFunc::Trim(item)) add(ch);
     end();
     return true;

@@ -61,6 +61,10 @@ const SplitCase kCases[] = {
     {kLotJxSsc, "H3|2,2", 2, "a sum written twice is one sum and one line"},
     {kLotJxSsc, "T1D|-,-,-,-,1", 0, "only R reads as any-n positions"},
     {kLotJxSsc, "2F|---('2)3", 2, "a stray byte in a group is no choice of its own"},
+    {kLotJxSsc, "5T|\x10~(0\xff" "5;zF6|;z41|)", 0,
+     "one group among stray bytes is one position of five digits, not five positions"},
+    {kLotJxSsc, "5D|(05641)", 0, "a group that is the whole text is one position"},
+    {kLotJxSsc, "5D|1(23)456", 2, "a group among four single digits is one of five positions"},
     {kLotSsc, "2F|-\xff\xff\xff\xda--(12)3", 4, "stray bytes between positions are no position"},
     {kLot3D, "S|3,3", 10, "a repeated sum is split once"},
     {kLotSsl, "S|22,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,2222,"
